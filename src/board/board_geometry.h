@@ -1,5 +1,6 @@
 #pragma once
-// Small ray helpers shared by the attack, pin and attacker-list code.
+// The board's square and line words (edges, common lines, the square range)
+// and the ray helpers shared by the attack, pin and attacker-list code.
 
 #include <cstdint>
 
@@ -9,6 +10,66 @@ namespace board_geometry {
 
 constexpr int Sign(int x) { return (x > 0) - (x < 0); }
 constexpr int Abs(int x) { return x < 0 ? -x : x; }
+
+// The squares a1..h8 in index order: `for (const int s : kAllSquares)`.
+struct TSquareRange {
+  struct TIterator {
+    int square;
+    constexpr int operator*() const { return square; }
+    constexpr TIterator& operator++() {
+      ++square;
+      return *this;
+    }
+    constexpr bool operator!=(TIterator other) const { return square != other.square; }
+  };
+  constexpr TIterator begin() const { return {0}; }
+  constexpr TIterator end() const { return {64}; }
+};
+inline constexpr TSquareRange kAllSquares{};
+
+// Ranks by their number on the board (rank 1 is White's back rank).
+inline constexpr int kRank1 = 0, kRank2 = 1, kRank3 = 2, kRank4 = 3;
+inline constexpr int kRank5 = 4, kRank6 = 5, kRank7 = 6, kRank8 = 7;
+// Square-index steps.
+inline constexpr int kStepNorth = 8, kStepSouth = -8, kStepEast = 1, kStepWest = -1;
+
+// A file or rank number at one edge of the board (0 or 7).
+constexpr bool IsEdgeCoordinate(int coordinate) { return coordinate == 0 || coordinate == 7; }
+// On the first or last file or rank.
+constexpr bool IsEdgeSquare(int file, int rank) { return file == 0 || file == 7 || rank == 0 || rank == 7; }
+constexpr bool IsEdgeSquare(int square) { return IsEdgeSquare(FileOf(square), RankOf(square)); }
+// How many squares lie between the square and the nearest edge (0 on the edge, 3 in the centre).
+constexpr int SquareEdgeDistance(int square) {
+  const int f = EdgeDistance[FileOf(square)], r = EdgeDistance[RankOf(square)];
+  return f < r ? f : r;
+}
+
+// Two distinct squares on a common diagonal.
+constexpr bool OnOneDiagonal(int a, int b) {
+  const int df = Abs(FileOf(a) - FileOf(b));
+  return df != 0 && df == Abs(RankOf(a) - RankOf(b));
+}
+// On a common diagonal, or the same square.
+constexpr bool OnOneDiagonalOrSame(int a, int b) { return Abs(FileOf(a) - FileOf(b)) == Abs(RankOf(a) - RankOf(b)); }
+// Two distinct squares on a common file or rank.
+constexpr bool OnOneFileOrRank(int a, int b) { return a != b && (FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b)); }
+// On a common file or rank, or the same square.
+constexpr bool OnOneFileOrRankOrSame(int a, int b) { return FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b); }
+// On one edge file or one edge rank together (the same edge square too).
+constexpr bool OnOneEdgeLine(int a, int b) {
+  return (FileOf(a) == FileOf(b) && IsEdgeCoordinate(FileOf(a))) ||
+         (RankOf(a) == RankOf(b) && IsEdgeCoordinate(RankOf(a)));
+}
+// Two distinct squares on a common file, rank or diagonal (AreAligned below
+// takes the same square too).
+constexpr bool OnOneLine(int a, int b) {
+  const int df = Abs(FileOf(a) - FileOf(b)), dr = Abs(RankOf(a) - RankOf(b));
+  return a != b && (df == 0 || dr == 0 || df == dr);
+}
+// Three squares on one straight line of the plane (any slope; two equal squares count as collinear).
+constexpr bool AreCollinear(int a, int b, int c) {
+  return (FileOf(b) - FileOf(a)) * (RankOf(c) - RankOf(a)) == (RankOf(b) - RankOf(a)) * (FileOf(c) - FileOf(a));
+}
 
 // a1, h1, a8 or h8.
 constexpr bool IsCorner(int square) {

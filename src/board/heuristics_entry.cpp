@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/heuristics_entry_calls.h"
 #include "board/heuristics_key.h"
@@ -24,8 +25,8 @@ bool NoMateAfterPass(TChessboard*, TChessboard*) { return false; }
 TReplyCheck ObjectToNoReply(TChessboard*, TMove*) { return TReplyCheck::NoObjection; }
 TVerificationPlan KeepWhiteRestricted(const TChessboard* root) { return {root->m_uiSpecialHeuristics}; }
 
-bool IsEdge(int s) { return FileOf(s) == 0 || FileOf(s) == 7 || RankOf(s) == 0 || RankOf(s) == 7; }
-bool IsCornerSquare(int s) { return (FileOf(s) == 0 || FileOf(s) == 7) && (RankOf(s) == 0 || RankOf(s) == 7); }
+using board_geometry::IsCorner;
+using board_geometry::IsEdgeSquare;
 
 // Every legal Black reply counts as surviving: the check facts and the
 // kinds of the replies, nothing searched.
@@ -61,7 +62,7 @@ std::int16_t CountEveryReply(TChessboard* root, TMoveEvaluation& e, bool, bool) 
     if (kind == KIND_PAWN && reply.PromotionKind() != 0) ++e.m_nPromotionReplies;
     if (kind == KIND_KING) {
       ++e.m_nKingReplies;
-      if (IsEdge(reply.m_ucTo) && !IsCornerSquare(reply.m_ucFrom)) ++e.m_nKingToEdgeReplies;
+      if (IsEdgeSquare(reply.m_ucTo) && !IsCorner(reply.m_ucFrom)) ++e.m_nKingToEdgeReplies;
     }
     if (reply.m_ucTo == e.m_Move.m_ucTo) {
       ++e.m_nCapturesOfMovedMan;

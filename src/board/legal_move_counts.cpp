@@ -28,10 +28,7 @@ namespace {
 // King step order: offsets -8, -9, -7, +8, +7, +9, -1, +1.
 // Interposer ray orders: diagonals NE, SE, NW, SW; lines S, N, W, E.
 
-bool SharesLine(int a, int b) {
-  const int df = FileOf(a) - FileOf(b), dr = RankOf(a) - RankOf(b);
-  return df == 0 || dr == 0 || std::abs(df) == std::abs(dr);
-}
+using board_geometry::AreAligned;
 
 // Calls visit(file, rank) for the squares next to the king in file-major
 // order (file - 1, file, file + 1; within a file rank - 1, rank, rank + 1)
@@ -122,7 +119,7 @@ bool IsTrapped(TChessboard* board, int square) {
 
 bool IsSquarePinnedToBlackKing(const TChessboard* board, int square) {
   const int king = board->BlackKingSquare();
-  if (square == king || !SharesLine(square, king)) return false;
+  if (square == king || !AreAligned(square, king)) return false;
   return IsPinnedToBlackKing(board, FileOf(square), RankOf(square));
 }
 

@@ -12,13 +12,10 @@ using board_geometry::Sign;
 
 namespace {
 
-constexpr bool IsEdgeSquare(int s) { return FileOf(s) == 0 || FileOf(s) == 7 || RankOf(s) == 0 || RankOf(s) == 7; }
+using board_geometry::IsEdgeSquare;
 
 // Both squares on one edge file or one edge rank.
-constexpr bool ShareEdgeLine(int a, int b) {
-  return (FileOf(a) == FileOf(b) && (FileOf(a) == 0 || FileOf(a) == 7)) ||
-         (RankOf(a) == RankOf(b) && (RankOf(a) == 0 || RankOf(a) == 7));
-}
+using board_geometry::OnOneEdgeLine;
 
 // Shared body of the two pin tests: the square s on a line of the king k,
 // the opposing sliders named by their counts and masks.
@@ -40,7 +37,7 @@ bool PinScanNeeded(int s, int t, int k, bool kingOnEdge) {
   if ((fs - FileOf(t)) * (rs - RankOf(k)) == (rs - RankOf(t)) * (fs - FileOf(k))) return false;
   // A line from the king through an edge square leaves the board there
   // unless it runs along that edge.
-  if (IsEdgeSquare(s) && !(kingOnEdge && ShareEdgeLine(s, k))) return false;
+  if (IsEdgeSquare(s) && !(kingOnEdge && OnOneEdgeLine(s, k))) return false;
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/board_summary.h"
 #include "board/directions.h"
 #include "board/frozen_squares.h"
@@ -28,8 +29,10 @@ enum class TTest { Frozen, BlockedPawn };
 constexpr int BOARD_EDGE = 7;
 constexpr int LAST_GUARDABLE_RANK = 5;
 
-constexpr bool IsEdge(int coordinate) { return coordinate == 0 || coordinate == BOARD_EDGE; }
-constexpr int EdgeCount(int file, int rank) { return (IsEdge(file) ? 1 : 0) + (IsEdge(rank) ? 1 : 0); }
+using board_geometry::IsEdgeCoordinate;
+constexpr int EdgeCount(int file, int rank) {
+  return (IsEdgeCoordinate(file) ? 1 : 0) + (IsEdgeCoordinate(rank) ? 1 : 0);
+}
 
 TFigureCode At(const TChessboard* board, int file, int rank) { return board->m_ucSquares[SquareAt(file, rank)]; }
 
@@ -98,8 +101,8 @@ TLine BishopDirection(TChessboard* board, int file, int rank, TStep step, TTest 
   if (edges == 2) return TLine::Closed;  // a corner leads nowhere
   if (edges == 0) return TLine::Escape;
   // Y lies on one edge: the next diagonal step from it reflects off that edge.
-  const int zFile = IsEdge(yRank) ? file + 2 * step.df : file;
-  const int zRank = IsEdge(yRank) ? rank : rank + 2 * step.dr;
+  const int zFile = IsEdgeCoordinate(yRank) ? file + 2 * step.df : file;
+  const int zRank = IsEdgeCoordinate(yRank) ? rank : rank + 2 * step.dr;
   if (PassesTest(board, zFile, zRank, test)) return TLine::Closed;
   if (EdgeCount(zFile, zRank) == 0) return TLine::Escape;
   return TryBishopOnEdgeSquare(board, file, rank, yFile, yRank, test, depth);

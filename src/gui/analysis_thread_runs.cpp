@@ -9,6 +9,7 @@
 #include "gui/busy_indicator.h"
 #include "gui/busy_state.h"
 #include "gui/control_refresh.h"
+#include "gui/ended_thread_runs.h"
 #include "gui/gui_state.h"
 #include "gui/heuristics_prompt.h"
 #include "gui/main_window.h"
@@ -27,8 +28,8 @@ namespace {
 constexpr auto kSlotPoll = std::chrono::milliseconds(20);
 
 // GUI thread only.
-std::map<std::uint64_t, std::unique_ptr<TAnalysisThreadRun>>& Runs() {
-  static std::map<std::uint64_t, std::unique_ptr<TAnalysisThreadRun>> runs;
+TThreadRuns<TAnalysisThreadRun>& Runs() {
+  static TThreadRuns<TAnalysisThreadRun> runs;
   return runs;
 }
 std::uint64_t g_ullNextSerial = 1;
@@ -84,19 +85,12 @@ void AnalysisThread(void* argument) {
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
   const std::uint64_t dialog = HeuristicsDialogTotalMs().load() - dialogAtStart;
   run->m_ullElapsedMs = ms > dialog ? ms - dialog : 0;
-  const std::uint64_t serial = run->m_ullSerial;
-  run->m_bEnded.store(true, std::memory_order_release);
-  if (TMainWindow* window = g_MainWindow)
-    QMetaObject::invokeMethod(
-        window, [serial] { FinishAnalysisRun(serial); }, Qt::QueuedConnection);
+  PostThreadRunEnded(run->m_bEnded, run->m_ullSerial, &FinishAnalysisRun);
 }
 
 void FinishAnalysisRun(std::uint64_t serial) {
-  const auto it = Runs().find(serial);
-  if (it == Runs().end() || !it->second->m_bEnded.load(std::memory_order_acquire)) return;
-  std::unique_ptr<TAnalysisThreadRun> run = std::move(it->second);
-  Runs().erase(it);
-  run->m_Thread.Close();
+  const std::unique_ptr<TAnalysisThreadRun> run = TakeEndedRun(Runs(), serial);
+  if (run == nullptr) return;
   WakeSolveWaiters();
   // The counter goes down only once the report has run: whatever it starts
   // (the move played, the next analysis) is counted before.
@@ -178,10 +172,7 @@ bool IsAnalysisRunning(std::int32_t problemId) {
 bool AnyAnalysisRunning() { return !Runs().empty(); }
 
 void FinishEndedAnalysisRuns() {
-  std::vector<std::uint64_t> ended;
-  for (const auto& entry : Runs())
-    if (entry.second->m_bEnded.load(std::memory_order_acquire)) ended.push_back(entry.first);
-  for (const std::uint64_t serial : ended) FinishAnalysisRun(serial);
+  for (const std::uint64_t serial : EndedRunSerials(Runs())) FinishAnalysisRun(serial);
 }
 
 bool IsStillShown(const TAnalysisThreadRun& run) { return CurrentProblemOrNull() == run.m_pProblem; }

@@ -13,6 +13,7 @@
 #include "board/board_summary.h"
 #include "board/chess_exception.h"
 #include "board/evasions.h"
+#include "board/men_on_board.h"
 #include "board/move_generators.h"
 #include "board/search_hooks.h"
 #include "board/text_error.h"
@@ -51,13 +52,6 @@ constexpr int kMoveTaskAnswerMs = 200;
 
 // Men on the board (kings included) for which the data are asked first.
 constexpr int kMaxMenForRegisterText = 7;
-
-int MenOnBoard(const TChessboard* board) {
-  int men = 0;
-  for (const std::uint8_t code : board->m_ucSquares)
-    if (code != EMPTY) ++men;
-  return men;
-}
 
 // A click is handled only when the counter is 0 or 255 before it is
 // raised: a click that arrives while a message box of this handler pumps

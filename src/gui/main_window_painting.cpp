@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "board/global_register_registry.h"
+#include "board/men_on_board.h"
 #include "board/text_error.h"
 #include "gui/board_geometry.h"
 #include "gui/board_mouse.h"
@@ -109,12 +110,6 @@ void RedrawProblemClock(QPainter& painter, std::int32_t problemId) {
 QString FitDescriptionText(const std::string& description, const QFontMetrics& metrics, int width,
                            std::vector<TDescriptionSegment>& segments) {
   return FitHeaderText(Utf8(description), metrics, std::max(width, 0), segments);
-}
-
-int MenCount(const TChessboard* board) {
-  int men = 2;
-  for (const std::uint8_t count : board->m_ucFigureCounts) men += count;
-  return men;
 }
 
 // Raised to the power of the levels, 1 for no level.
@@ -491,7 +486,7 @@ void PaintFull(QPainter& painter) {
     SetRectFromSize(WindowState().m_StartButtonBox, 0, 463, 51, 31);
     PaintRightPanel(painter, board, notSetup, busy);
     std::vector<std::uint8_t> tablebaseEntry;
-    if (!shownRegister && MenCount(board) <= 7 && board->m_cWhiteKingFile < 8 && board->m_cWhiteKingRank < 8 &&
+    if (!shownRegister && MenByFigureCounts(board) <= 7 && board->m_cWhiteKingFile < 8 && board->m_cWhiteKingRank < 8 &&
         board->m_cBlackKingFile < 8 && board->m_cBlackKingRank < 8 && board->m_cWhiteKingChecker >= -1 &&
         board->m_cWhiteKingChecker <= 64 && board->m_cBlackKingChecker >= -1)
       tablebaseEntry = WindowTablebaseEntry(board);

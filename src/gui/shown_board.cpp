@@ -1,5 +1,6 @@
 #include "gui/shown_board.h"
 
+#include "board/men_on_board.h"
 #include "gui/problem_search.h"
 
 #include <QClipboard>
@@ -41,13 +42,6 @@ TShownBoardState& ShownBoardState() {
 }
 
 namespace {
-
-int MenCount(const TChessboard* board) {
-  int men = 0;
-  for (const std::uint8_t code : board->m_ucSquares)
-    if (code != EMPTY) ++men;
-  return men;
-}
 
 // While data are generated or checked the window takes no register: the
 // job drops and reloads the registers of its class.
@@ -161,7 +155,7 @@ void ShowBoard(TChessboard* board, bool releaseSolverStart, bool noLookup) {
     ShownBoardState().m_pLastShownProblem = problem;
     if (!BusyState().m_bShownProblemBusy) {
       if (NoProblemBusy()) ClearWindowTablebaseCache();
-      if (problem && problem->m_pStartBoard && MenCount(problem->m_pStartBoard) <= 7)
+      if (problem && problem->m_pStartBoard && MenOnBoard(problem->m_pStartBoard) <= 7)
         LoadWindowTablebaseCacheFile(problem->m_pStartBoard);
     }
   }
@@ -196,7 +190,8 @@ void RefreshShownPosition() {
   // A busy problem's boards belong to its solve: the switch and the pin wait
   // until it is idle again.
   if (busy || IsGlobalRegistryBlocked() || !IsBoardConsistent(board)) return;
-  if (MenCount(board) <= 7 || TryEnableSingleQueenMateOnShownBoard(board)) shown.m_pRegister = GetGlobalRegister(board);
+  if (MenOnBoard(board) <= 7 || TryEnableSingleQueenMateOnShownBoard(board))
+    shown.m_pRegister = GetGlobalRegister(board);
 }
 
 TGlobalRegister* ShownPositionRegister() { return WindowState().m_ShownPosition.m_pRegister; }

@@ -14,6 +14,7 @@
 #include "gui/busy_state.h"
 #include "gui/control_refresh.h"
 #include "gui/edit_history.h"
+#include "gui/ended_thread_runs.h"
 #include "gui/gui_state.h"
 #include "gui/main_window.h"
 #include "gui/message_box.h"
@@ -60,8 +61,8 @@ struct TSolveRun {
 };
 
 // GUI thread only.
-std::map<std::uint64_t, std::unique_ptr<TSolveRun>>& Runs() {
-  static std::map<std::uint64_t, std::unique_ptr<TSolveRun>> runs;
+TThreadRuns<TSolveRun>& Runs() {
+  static TThreadRuns<TSolveRun> runs;
   return runs;
 }
 std::vector<QEventLoop*>& WaitLoops() {
@@ -97,12 +98,8 @@ void SolveProblemThread(void* argument) {
     run->m_bFailed = true;
     run->m_sError = "Unknown error";
   }
-  const std::uint64_t serial = run->m_ullSerial;
-  run->m_bEnded.store(true, std::memory_order_release);
   // The GUI thread reports; it joins this thread when it does.
-  if (TMainWindow* window = g_MainWindow)
-    QMetaObject::invokeMethod(
-        window, [serial] { FinishSolveRun(serial); }, Qt::QueuedConnection);
+  PostThreadRunEnded(run->m_bEnded, run->m_ullSerial, &FinishSolveRun);
 }
 
 void WakeWaitLoops() {
@@ -222,11 +219,8 @@ void ReportResult(TChessProblem* problem, const TSolveRun& run) {
 }
 
 void FinishSolveRun(std::uint64_t serial) {
-  const auto it = Runs().find(serial);
-  if (it == Runs().end() || !it->second->m_bEnded.load(std::memory_order_acquire)) return;
-  std::unique_ptr<TSolveRun> run = std::move(it->second);
-  Runs().erase(it);
-  run->m_Thread.Close();
+  const std::unique_ptr<TSolveRun> run = TakeEndedRun(Runs(), serial);
+  if (run == nullptr) return;
   WakeWaitLoops();
   const std::int32_t id = run->m_nProblemId;
   SetProblemClock(id, false);
@@ -260,10 +254,7 @@ void FinishSolveRun(std::uint64_t serial) {
 }
 
 void FinishEndedRuns() {
-  std::vector<std::uint64_t> ended;
-  for (const auto& entry : Runs())
-    if (entry.second->m_bEnded.load(std::memory_order_acquire)) ended.push_back(entry.first);
-  for (const std::uint64_t serial : ended) FinishSolveRun(serial);
+  for (const std::uint64_t serial : EndedRunSerials(Runs())) FinishSolveRun(serial);
 }
 
 }  // namespace

@@ -20,12 +20,9 @@ void Put(TMove* out, std::uint8_t& n, int from, int to, int promotion = 0) {
   ++n;
 }
 
-bool OnDiagonal(int a, int b) {
-  const int df = Abs(FileOf(a) - FileOf(b));
-  return df != 0 && df == Abs(RankOf(a) - RankOf(b));
-}
+using board_geometry::OnOneDiagonal;
 
-bool OnFileOrRank(int a, int b) { return a != b && (FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b)); }
+using board_geometry::OnOneFileOrRank;
 
 // Every square strictly between the two aligned squares is empty or is the
 // square the moving man leaves.
@@ -71,7 +68,7 @@ int WhitePawnPassedBeside(const TChessboard* board, int s) {
 // pawn's square ends on a Black slider of that line.
 bool EnPassantUncoversLine(const TChessboard* board, int pawn, int passed, int k) {
   const bool alongRank = RankOf(k) == RankOf(passed);
-  if (!alongRank && !OnDiagonal(k, passed)) return false;
+  if (!alongRank && !OnOneDiagonal(k, passed)) return false;
   const int fileStep = Sign(FileOf(passed) - FileOf(k)), rankStep = Sign(RankOf(passed) - RankOf(k));
   int f = FileOf(k) + fileStep, r = RankOf(k) + rankStep;
   for (; OnBoard(f, r); f += fileStep, r += rankStep) {
@@ -88,7 +85,7 @@ void AddCheckingPromotions(const TChessboard* board, int from, int to, int k, TM
   if ((FileOf(k) == FileOf(to) || RankOf(k) == 0) && IsLineFreeVacating(board, to, k, from)) {
     Put(out, n, from, to, KIND_QUEEN);
     Put(out, n, from, to, KIND_ROOK);
-  } else if (OnDiagonal(to, k) && IsLineFreeVacating(board, to, k, from)) {
+  } else if (OnOneDiagonal(to, k) && IsLineFreeVacating(board, to, k, from)) {
     Put(out, n, from, to, KIND_QUEEN);
     Put(out, n, from, to, KIND_BISHOP);
   } else if (board_geometry::IsKnightJump(to, k)) {
@@ -133,7 +130,7 @@ void AddCaptureOnKingLine(const TChessboard* board, int s, int k, TMove* out, st
 
 void AddBishopChecks(const TChessboard* board, int s, int k, TMove* out, std::uint8_t& n) {
   if (SquareColor(s) != SquareColor(k)) return;
-  if (OnDiagonal(s, k)) {
+  if (OnOneDiagonal(s, k)) {
     AddCaptureOnKingLine(board, s, k, out, n);
     return;
   }
@@ -145,7 +142,7 @@ void AddBishopChecks(const TChessboard* board, int s, int k, TMove* out, std::ui
     for (int f = FileOf(s) + fileStep, r = RankOf(s) + rankStep; OnBoard(f, r); f += fileStep, r += rankStep) {
       const int t = SquareAt(f, r);
       if (IsBlack(board->m_ucSquares[t])) break;
-      if (OnDiagonal(t, k)) {
+      if (OnOneDiagonal(t, k)) {
         if (board_geometry::IsWalkClear(board, t, k)) Put(out, n, s, t);
         break;
       }
@@ -155,7 +152,7 @@ void AddBishopChecks(const TChessboard* board, int s, int k, TMove* out, std::ui
 }
 
 void AddRookChecks(const TChessboard* board, int s, int k, TMove* out, std::uint8_t& n) {
-  if (OnFileOrRank(s, k)) {
+  if (OnOneFileOrRank(s, k)) {
     AddCaptureOnKingLine(board, s, k, out, n);
     return;
   }
@@ -196,8 +193,8 @@ void AddCastlingChecks(const TChessboard* board, int k, TMove* out, std::uint8_t
 // The man on s, not of the line's own kind, screens a Black slider of the
 // line from the king k.
 bool ScreensBlackSlider(const TChessboard* board, int s, int k, std::uint8_t kind) {
-  const bool diagonal = OnDiagonal(s, k);
-  if (!diagonal && !OnFileOrRank(s, k)) return false;
+  const bool diagonal = OnOneDiagonal(s, k);
+  if (!diagonal && !OnOneFileOrRank(s, k)) return false;
   if (kind == (diagonal ? KIND_BISHOP : KIND_ROOK) || !board_geometry::IsWalkClear(board, s, k)) return false;
   return board_geometry::RayEndsOnSlider(board, FileOf(s), RankOf(s), Sign(FileOf(s) - FileOf(k)),
                                          Sign(RankOf(s) - RankOf(k)),
@@ -267,14 +264,14 @@ std::uint8_t AppendBlackKingMovesLeavingLine(const TChessboard* board, int file,
   constexpr int steps[8][2] = {{0, -1}, {-1, -1}, {1, -1}, {0, 1}, {-1, 1}, {1, 1}, {-1, 0}, {1, 0}};
   const int k = board->WhiteKingSquare();
   const int s = SquareAt(file, rank);
-  const bool diagonal = OnDiagonal(s, k);
+  const bool diagonal = OnOneDiagonal(s, k);
   std::uint8_t n = 0;
   for (const auto& step : steps) {
     const int f = file + step[0], r = rank + step[1];
     if (!OnBoard(f, r)) continue;
     const int t = SquareAt(f, r);
     if (IsBlack(board->m_ucSquares[t])) continue;
-    const bool staysOnLineKind = diagonal ? OnDiagonal(t, k) : (FileOf(t) == FileOf(k) || RankOf(t) == RankOf(k));
+    const bool staysOnLineKind = diagonal ? OnOneDiagonal(t, k) : (FileOf(t) == FileOf(k) || RankOf(t) == RankOf(k));
     if (!staysOnLineKind) Put(out, n, s, t);
   }
   if (s == E8 && RankOf(k) == 7 && board_geometry::IsWalkClear(board, k, E8)) {
@@ -301,11 +298,11 @@ std::uint8_t AppendBlackPawnMovesLeavingLine(const TChessboard* board, int file,
     add(s - 8);
     if (rank == 6 && sq[s - 16] == EMPTY) Put(out, n, s, s - 16);
   }
-  const bool onDiagonal = OnDiagonal(s, k);
+  const bool onDiagonal = OnOneDiagonal(s, k);
   for (const int side : {-1, 1}) {
     if (rank == 0 || file + side < 0 || file + side > 7) continue;
     const int to = s - 8 + side;
-    if (IsWhiteMan(sq[to]) && !(onDiagonal && OnDiagonal(to, k))) add(to);
+    if (IsWhiteMan(sq[to]) && !(onDiagonal && OnOneDiagonal(to, k))) add(to);
   }
   const int passed = WhitePawnPassedBeside(board, s);
   if (passed >= 0) Put(out, n, s, passed - 8);

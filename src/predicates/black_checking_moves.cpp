@@ -14,11 +14,8 @@ namespace {
 using board_geometry::Abs;
 using board_geometry::Sign;
 
-bool OnOneDiagonal(int a, int b) {
-  const int df = Abs(FileOf(a) - FileOf(b));
-  return df != 0 && df == Abs(RankOf(a) - RankOf(b));
-}
-bool OnOneLine(int a, int b) { return a != b && (FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b)); }
+using board_geometry::OnOneDiagonal;
+using board_geometry::OnOneFileOrRank;
 
 // A Black man of the given kind standing on t attacks the White king k; the
 // square `vacated` counts as empty (the mover's own square).
@@ -38,9 +35,9 @@ bool ChecksFrom(const TChessboard* board, std::uint8_t kind, int t, int k, int v
     case KIND_BISHOP:
       return OnOneDiagonal(t, k) && clear();
     case KIND_ROOK:
-      return OnOneLine(t, k) && clear();
+      return OnOneFileOrRank(t, k) && clear();
     case KIND_QUEEN:
-      return (OnOneDiagonal(t, k) || OnOneLine(t, k)) && clear();
+      return (OnOneDiagonal(t, k) || OnOneFileOrRank(t, k)) && clear();
     default:
       return false;
   }
@@ -140,7 +137,7 @@ bool PawnChecks(const TChessboard* board, int s, int k) {
 // square of the two lines.
 bool LinePieceChecks(const TChessboard* board, int s, int k, bool diagonal) {
   const TFigureCode* sq = board->m_ucSquares;
-  const bool onKingLine = diagonal ? OnOneDiagonal(s, k) : OnOneLine(s, k);
+  const bool onKingLine = diagonal ? OnOneDiagonal(s, k) : OnOneFileOrRank(s, k);
   if (onKingLine) {
     // Exactly one man between, White: the capture checks.
     const int fileStep = Sign(FileOf(k) - FileOf(s)), rankStep = Sign(RankOf(k) - RankOf(s));

@@ -1,5 +1,6 @@
 #include "predicates/blocked_figures.h"
 
+#include "board/board_geometry.h"
 #include "board/directions.h"
 #include "board/figure_codes.h"
 #include "board/knight_tables.h"
@@ -27,9 +28,7 @@ bool AllKnightSquaresHeld(int file, int rank, Held held) {
   return true;
 }
 
-bool IsEdge(int square) {
-  return FileOf(square) == 0 || FileOf(square) == 7 || RankOf(square) == 0 || RankOf(square) == 7;
-}
+using board_geometry::IsEdgeSquare;
 
 }  // namespace
 
@@ -69,7 +68,7 @@ bool IsWhiteFigureBlocked(TChessboard* board, int square) {
   const int blackKing = board->BlackKingSquare();
   const auto heldOrDeadEnd = [&](int s) {
     if (held(s)) return true;
-    if (!IsEdge(s) || KingDistance(s, blackKing) > 1) return false;
+    if (!IsEdgeSquare(s) || KingDistance(s, blackKing) > 1) return false;
     board->m_ucSquares[square] = EMPTY;
     const bool covered = IsSquareAttackedByWhiteScanning(board, FileOf(s), RankOf(s));
     board->m_ucSquares[square] = code;

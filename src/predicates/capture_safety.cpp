@@ -12,10 +12,7 @@ namespace {
 
 using board_geometry::Sign;
 
-bool OnOneDiagonal(int a, int b) {
-  const int df = board_geometry::Abs(FileOf(a) - FileOf(b));
-  return df != 0 && df == board_geometry::Abs(RankOf(a) - RankOf(b));
-}
+using board_geometry::OnOneDiagonal;
 
 bool IsEnPassantTarget(const TChessboard* board, int t) {
   return board->m_ucSquares[t] == BLACK_PAWN && RankOf(t) == 4 && board->m_pParent != nullptr &&

@@ -14,11 +14,11 @@ using board_geometry::FirstManOnRay;
 using board_geometry::IsWalkClear;
 using board_geometry::Sign;
 
-bool IsDiagonalLine(int a, int b) { return Abs(FileOf(a) - FileOf(b)) == Abs(RankOf(a) - RankOf(b)); }
+using board_geometry::OnOneDiagonalOrSame;
 
 // The White slider mask that moves along the line through a and b.
 TFigureCode SliderMaskOfLine(int a, int b) {
-  return IsDiagonalLine(a, b) ? WHITE_BISHOP_OR_QUEEN : WHITE_ROOK_OR_QUEEN;
+  return OnOneDiagonalOrSame(a, b) ? WHITE_BISHOP_OR_QUEEN : WHITE_ROOK_OR_QUEEN;
 }
 
 // a != b, on one line, every square strictly between empty.
@@ -67,7 +67,7 @@ bool FigureChecksFrom(const TChessboard* board, std::uint8_t kind, int to) {
   const int king = board->BlackKingSquare();
   if (kind == KIND_KNIGHT) return IsKnightJump(to, king);
   if (!IsClearLine(board, to, king)) return false;
-  return IsDiagonalLine(to, king) ? (kind & KIND_BISHOP) != 0 : (kind & KIND_ROOK) != 0;
+  return OnOneDiagonalOrSame(to, king) ? (kind & KIND_BISHOP) != 0 : (kind & KIND_ROOK) != 0;
 }
 
 bool CastlingGivesCheck(const TChessboard* board, int from, int to) {
@@ -96,7 +96,7 @@ bool IsOneManBetweenSliderAndBlackKing(const TChessboard* board, int square) {
   const int king = board->BlackKingSquare();
   const TFigureCode slider = board->m_ucSquares[square];
   if (!IsWhite(slider) || !AreAligned(square, king) || square == king) return false;
-  const bool diagonal = IsDiagonalLine(square, king);
+  const bool diagonal = OnOneDiagonalOrSame(square, king);
   const TFigureCode lineKind = diagonal ? KIND_BISHOP : KIND_ROOK;
   if (KindOf(slider) != KIND_QUEEN && KindOf(slider) != lineKind) return false;
   const int sf = Sign(FileOf(king) - FileOf(square)), sr = Sign(RankOf(king) - RankOf(square));
@@ -126,10 +126,10 @@ bool ClassifyWhiteMoveNearBlackKing(TChessboard* board, TMove move) {
         return DoesWhiteEnPassantGiveCheck(board, move);
       return DiscoversCheck(board, from, to);
     case WHITE_BISHOP:
-      if (IsClearLine(board, to, king) && IsDiagonalLine(to, king)) return true;
+      if (IsClearLine(board, to, king) && OnOneDiagonalOrSame(to, king)) return true;
       return DiscoversCheck(board, from, to);
     case WHITE_ROOK:
-      if (IsClearLine(board, to, king) && !IsDiagonalLine(to, king)) return true;
+      if (IsClearLine(board, to, king) && !OnOneDiagonalOrSame(to, king)) return true;
       return DiscoversCheck(board, from, to);
     case WHITE_QUEEN:
       return IsClearLine(board, to, king);
@@ -154,7 +154,7 @@ bool DoesWhiteEnPassantGiveCheck(TChessboard* board, TMove move) {
   if (IsClearLine(board, from, king) && !IsOnLineThrough(to, from, king) && HasSliderBehind(board, from, king))
     return true;
   // Step 4: the taken pawn leaving its square (on the king's rank or a diagonal) uncovers a White slider.
-  if ((RankOf(captured) == RankOf(king) || IsDiagonalLine(captured, king)) && IsClearLine(board, captured, king) &&
+  if ((RankOf(captured) == RankOf(king) || OnOneDiagonalOrSame(captured, king)) && IsClearLine(board, captured, king) &&
       HasSliderBehind(board, captured, king))
     return true;
   // Step 5: no check.
@@ -166,7 +166,7 @@ std::uint8_t FindEnPassantDiscoveredCheck(TChessboard* board, TMove move) {
   const int captured = SquareAt(FileOf(to), RankOf(from));
   const int king = board->BlackKingSquare();
   // Step 1: a bishop or queen behind the taken pawn on a diagonal to the king.
-  if (IsDiagonalLine(captured, king) && IsClearLine(board, captured, king)) {
+  if (OnOneDiagonalOrSame(captured, king) && IsClearLine(board, captured, king)) {
     const int s = FirstManBeyond(board, captured, king);
     if (s >= 0 && (board->m_ucSquares[s] & WHITE_BISHOP_OR_QUEEN) == WHITE_BISHOP_OR_QUEEN)
       return static_cast<std::uint8_t>(s);
@@ -190,7 +190,7 @@ std::uint8_t FindEnPassantDiscoveredCheck(TChessboard* board, TMove move) {
     }
   }
   // Step 4: a bishop or queen behind the taking pawn on a diagonal the pawn leaves.
-  if (IsDiagonalLine(from, king) && !IsDiagonalLine(to, king) && IsClearLine(board, from, king)) {
+  if (OnOneDiagonalOrSame(from, king) && !OnOneDiagonalOrSame(to, king) && IsClearLine(board, from, king)) {
     const int s = FirstManBeyond(board, from, king);
     if (s >= 0 && (board->m_ucSquares[s] & WHITE_BISHOP_OR_QUEEN) == WHITE_BISHOP_OR_QUEEN)
       return static_cast<std::uint8_t>(s);

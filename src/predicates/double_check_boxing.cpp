@@ -32,10 +32,7 @@ int CountLiftedKingFlights(TChessboard* board) {
   return n;
 }
 
-bool OnOneDiagonal(int a, int b) {
-  const int df = Abs(FileOf(a) - FileOf(b));
-  return df != 0 && df == Abs(RankOf(a) - RankOf(b));
-}
+using board_geometry::OnOneDiagonal;
 
 // A White pawn two ranks below the king with a legal diagonal capture that
 // lands next to the king's file (and so checks).

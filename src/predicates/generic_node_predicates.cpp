@@ -22,13 +22,13 @@ constexpr std::uint8_t NONE = 255;
 constexpr TFigureCode QUEEN_AND_NOTHING = WHITE_QUEEN;  // codes summing to 0x4C
 constexpr TFigureCode ROOK_AND_NOTHING = BLACK_ROOK;    // codes summing to 0x88
 
-bool IsEdge(int f, int r) { return f == 0 || f == 7 || r == 0 || r == 7; }
+using board_geometry::IsEdgeSquare;
 
 // A man on the square may be pinned to the Black king: off the edges, or on
 // the edge line the king stands on.
 bool IsPinnable(const TChessboard* board, int square) {
   const int f = FileOf(square), r = RankOf(square);
-  if (!IsEdge(f, r)) return true;
+  if (!IsEdgeSquare(f, r)) return true;
   const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
   return ((f == 0 || f == 7) && kf == f) || ((r == 0 || r == 7) && kr == r);
 }

@@ -57,8 +57,8 @@ int CountWaysOut(const TChessboard* board, int square) {
   }
 }
 
-bool IsOnDiagonal(int a, int b) { return Abs(FileOf(a) - FileOf(b)) == Abs(RankOf(a) - RankOf(b)) && a != b; }
-bool IsOnFileOrRank(int a, int b) { return a != b && (FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b)); }
+using board_geometry::OnOneDiagonal;
+using board_geometry::OnOneFileOrRank;
 
 // The move leaves F's line through S in a direction that opens it: the
 // target lies farther from F than S in file or in rank.
@@ -106,11 +106,11 @@ std::uint8_t DoesMoveUnblockListedFigure(const TChessboard* board, int from, int
     if (effective && figure != listed) {
       if (distance > 2) continue;
       if (code & KIND_BISHOP) {
-        if (IsOnDiagonal(figure, from) && IsWalkClear(board, figure, from) && TargetGoesBeyond(figure, from, to))
+        if (OnOneDiagonal(figure, from) && IsWalkClear(board, figure, from) && TargetGoesBeyond(figure, from, to))
           return RELEASE_FREE;
       }
       if (code & KIND_ROOK) {
-        if (!IsOnFileOrRank(figure, from)) continue;
+        if (!OnOneFileOrRank(figure, from)) continue;
         if (IsWalkClear(board, figure, from) && TargetGoesBeyond(figure, from, to)) return RELEASE_FREE;
       }
       continue;
@@ -126,9 +126,9 @@ std::uint8_t DoesMoveUnblockListedFigure(const TChessboard* board, int from, int
     }
     if (effective && distance == 2) {
       const int middle = (listed + from) / 2;
-      if ((code & KIND_BISHOP) && IsOnDiagonal(listed, from) && board->m_ucSquares[middle] == EMPTY && to != middle)
+      if ((code & KIND_BISHOP) && OnOneDiagonal(listed, from) && board->m_ucSquares[middle] == EMPTY && to != middle)
         return RELEASE_FREE;
-      if ((code & KIND_ROOK) && IsOnFileOrRank(listed, from) && board->m_ucSquares[middle] == EMPTY && to != middle)
+      if ((code & KIND_ROOK) && OnOneFileOrRank(listed, from) && board->m_ucSquares[middle] == EMPTY && to != middle)
         return RELEASE_FREE;
     }
   }

@@ -7,10 +7,7 @@ namespace {
 
 using board_geometry::Abs;
 
-bool OnOneDiagonal(int a, int b) {
-  const int df = Abs(FileOf(a) - FileOf(b));
-  return df != 0 && df == Abs(RankOf(a) - RankOf(b));
-}
+using board_geometry::OnOneDiagonal;
 
 // Whether the move from -> to leaves the line through `from` and `king`.
 bool LeavesLine(int from, int to, int king) {

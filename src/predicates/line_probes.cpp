@@ -28,8 +28,8 @@ bool IsBetweenEmpty(const TChessboard* board, int a, int b) {
   return true;
 }
 
-bool OnOneDiagonal(int a, int b) { return a != b && Abs(FileOf(a) - FileOf(b)) == Abs(RankOf(a) - RankOf(b)); }
-bool OnOneFileOrRank(int a, int b) { return a != b && (FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b)); }
+using board_geometry::OnOneDiagonal;
+using board_geometry::OnOneFileOrRank;
 
 // Beyond the vacated origin, seen from the queen: the first man is a White
 // slider of the line's kind.

@@ -20,10 +20,7 @@ using board_geometry::Sign;
 
 constexpr int kMaxPlyLimit = 7;
 
-bool OnOneDiagonal(int a, int b) {
-  const int df = board_geometry::Abs(FileOf(a) - FileOf(b));
-  return df != 0 && df == board_geometry::Abs(RankOf(a) - RankOf(b));
-}
+using board_geometry::OnOneDiagonal;
 
 // The square of the White slider that the move uncovers against the Black
 // king, or -1 when the move is taken as a direct check.

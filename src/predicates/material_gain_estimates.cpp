@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/board_summary.h"
 #include "board/figure_counts.h"
 #include "board/make_black_move.h"
@@ -26,7 +27,7 @@ int ValueOf(TFigureCode code) { return FigureValueByType[KindOf(code)]; }
 // A White bishop, rook, queen or knight.
 bool IsWhiteOfficer(TFigureCode code) { return IsWhite(code) && code > WHITE_PAWN; }
 
-int NearestEdgeDistance(int square) { return std::min(EdgeDistance[FileOf(square)], EdgeDistance[RankOf(square)]); }
+using board_geometry::SquareEdgeDistance;
 
 // The White man on the square is unguarded once the Black king is off its
 // own square.
@@ -234,7 +235,7 @@ bool EveryBlackReplyLetsWhiteWinOfficer(TChessboard* board) {
     const int from = reply.m_ucFrom, to = reply.m_ucTo;
     const TFigureCode mover = board->m_ucSquares[from];
     // Black is taken not to walk its king toward the edge.
-    if (mover == BLACK_KING && NearestEdgeDistance(to) < NearestEdgeDistance(from)) continue;
+    if (mover == BLACK_KING && SquareEdgeDistance(to) < SquareEdgeDistance(from)) continue;
     TChessboard* child = CopyIntoChildSlot(board);
     const std::uint8_t made = MakeBlackMove(child, reply, false);
     if (made == MAKE_MOVE_REFUSED) continue;

@@ -34,13 +34,13 @@ constexpr int ADVANCED_PAWNS_FOR_EDGE = 3;
 constexpr std::uint8_t WEIGHT_STRONG = 2;
 constexpr std::uint8_t WEIGHT_WEAK = 1;
 
-bool IsDiagonal(int a, int b) { return a != b && Abs(FileOf(a) - FileOf(b)) == Abs(RankOf(a) - RankOf(b)); }
+using board_geometry::OnOneDiagonal;
 
 // The three squares on one file, on one rank, or pairwise on diagonals.
 bool LieOnOneLine(int x, int a, int k) {
   if (FileOf(x) == FileOf(a) && FileOf(a) == FileOf(k)) return true;
   if (RankOf(x) == RankOf(a) && RankOf(a) == RankOf(k)) return true;
-  return IsDiagonal(x, a) && IsDiagonal(a, k) && IsDiagonal(x, k);
+  return OnOneDiagonal(x, a) && OnOneDiagonal(a, k) && OnOneDiagonal(x, k);
 }
 
 bool IsOnLineThrough(int target, int a, int b) {

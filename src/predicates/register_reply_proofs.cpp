@@ -5,6 +5,7 @@
 #include "board/heuristics_entry_calls.h"
 #include "board/line_rights.h"
 #include "board/make_black_move.h"
+#include "board/men_on_board.h"
 #include "board/register_comparability.h"
 #include "board/search_context.h"
 #include "board/search_hooks.h"
@@ -21,12 +22,6 @@ constexpr std::uint16_t kMinShortMateLimit = 3;
 constexpr int kMaxMenForSmallEndings = 6;
 
 enum class TReplyProof : std::uint8_t { Mated, Escapes, Open };
-
-int CountMen(const TChessboard* b) {
-  int men = 0;
-  for (const TFigureCode code : b->m_ucSquares) men += code != EMPTY ? 1 : 0;
-  return men;
-}
 
 constexpr std::uint16_t kMinScorerPliesForSmallEndings = 16;
 
@@ -97,7 +92,7 @@ std::uint8_t EveryBlackReplyMatedViaRegisters(TChessboard* board, std::uint16_t 
 
 TGlobalRegister* FindGlobalRegisterForReply(const TChessboard* reply) {
   if ((reply->m_usNodeFlags & NF_GLOBAL_REGISTER) != 0) return GetGlobalRegisterForNode(reply);
-  if (CountMen(reply) <= kMaxMenForSmallEndings && ReducedScorerProbesSmallEndings(reply))
+  if (MenOnBoard(reply) <= kMaxMenForSmallEndings && ReducedScorerProbesSmallEndings(reply))
     return GetGlobalRegister(reply);
   return nullptr;
 }

@@ -17,10 +17,7 @@ namespace {
 // A Black pawn that has just made its double step stands on the fifth rank.
 constexpr int EN_PASSANT_TARGET_RANK = 4;
 
-bool OnDiagonal(int a, int b) {
-  const int df = Abs(FileOf(a) - FileOf(b));
-  return df != 0 && df == Abs(RankOf(a) - RankOf(b));
-}
+using board_geometry::OnOneDiagonal;
 
 // The first man beyond the square, on the line from the king through it, is
 // a White slider of the mask.
@@ -42,12 +39,12 @@ bool UncoversCheck(TChessboard* board, int s, int d, bool enPassant) {
   if (enPassant) return DoesWhiteEnPassantUncoverCheck(board, MakeMove(s, d));
   const int king = board->BlackKingSquare();
   const bool line = FileOf(s) == FileOf(king) || RankOf(s) == RankOf(king);
-  if (!line && !OnDiagonal(s, king)) return false;
+  if (!line && !OnOneDiagonal(s, king)) return false;
   if (!IsWalkClear(board, s, king) ||
       !IsWhiteSliderBehind(board, s, king, line ? WHITE_ROOK_OR_QUEEN : WHITE_BISHOP_OR_QUEEN))
     return false;
   if (line) return FileOf(s) == FileOf(king) ? FileOf(d) != FileOf(king) : RankOf(d) != RankOf(king);
-  return !OnDiagonal(s, d) || !OnDiagonal(d, king);
+  return !OnOneDiagonal(s, d) || !OnOneDiagonal(d, king);
 }
 
 // The candidate on s takes the man on the target and keeps its prize.
@@ -79,7 +76,7 @@ bool DoesWhiteEnPassantUncoverCheck(TChessboard* board, TMove move) {
   const int captured = SquareAt(FileOf(to), RankOf(from));
   const int king = board->BlackKingSquare();
   // Step 1: a diagonal through the captured pawn.
-  if (OnDiagonal(captured, king) && IsWalkClear(board, captured, king) &&
+  if (OnOneDiagonal(captured, king) && IsWalkClear(board, captured, king) &&
       IsWhiteSliderBehind(board, captured, king, WHITE_BISHOP_OR_QUEEN))
     return true;
   // Step 2: the rank both pawns leave, looking past the captured pawn.
@@ -94,7 +91,7 @@ bool DoesWhiteEnPassantUncoverCheck(TChessboard* board, TMove move) {
     if (IsWalkClear(board, from, king) && IsWhiteSliderBehind(board, from, king, WHITE_ROOK_OR_QUEEN)) return true;
   }
   // Step 4: a diagonal through the from-square that the capture leaves.
-  return OnDiagonal(from, king) && !OnDiagonal(to, king) && IsWalkClear(board, from, king) &&
+  return OnOneDiagonal(from, king) && !OnOneDiagonal(to, king) && IsWalkClear(board, from, king) &&
          IsWhiteSliderBehind(board, from, king, WHITE_BISHOP_OR_QUEEN);
 }
 

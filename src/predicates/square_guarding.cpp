@@ -31,12 +31,9 @@ constexpr int BLACK_PROMOTION_FROM_RANK = 1;
 
 bool IsFreeFor(const TChessboard* board, int square) { return !IsBlack(board->m_ucSquares[square]); }
 
-bool OnDiagonal(int a, int b) {
-  const int df = FileOf(a) - FileOf(b), dr = RankOf(a) - RankOf(b);
-  return Abs(df) == Abs(dr);
-}
+using board_geometry::OnOneDiagonalOrSame;
 
-bool SharesLine(int a, int b) { return FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b); }
+using board_geometry::OnOneFileOrRankOrSame;
 
 bool PinAllows(const TChessboard* board, int from, int to) { return PinRuleAllowsBlackMove(board, from, to); }
 
@@ -128,7 +125,7 @@ bool BishopPartA(const TChessboard* board, int s, int x) {
       const int y = SquareAt(f, r);
       const TFigureCode code = board->m_ucSquares[y];
       if (IsBlack(code)) break;
-      if (OnDiagonal(y, x) && IsWalkClear(board, y, x)) return true;
+      if (OnOneDiagonalOrSame(y, x) && IsWalkClear(board, y, x)) return true;
       if (IsWhite(code)) break;
     }
   }
@@ -138,7 +135,7 @@ bool BishopPartA(const TChessboard* board, int s, int x) {
 bool RookPartA(const TChessboard* board, int s, int x) {
   const int f = FileOf(s), r = RankOf(s), fx = FileOf(x), rx = RankOf(x);
   // Step 4.1: on x's line a single White man between can be taken.
-  if (SharesLine(s, x)) {
+  if (OnOneFileOrRankOrSame(s, x)) {
     const int step = 8 * Sign(rx - r) + Sign(fx - f);
     int between = -1, men = 0;
     for (int t = s + step; t != x; t += step)
@@ -168,7 +165,7 @@ bool QueenPartA(const TChessboard* board, int s, int x) {
         const int y = SquareAt(f, r);
         const TFigureCode code = board->m_ucSquares[y];
         if (IsBlack(code)) break;
-        if ((SharesLine(y, x) || OnDiagonal(y, x)) && IsWalkClear(board, y, x)) return true;
+        if ((OnOneFileOrRankOrSame(y, x) || OnOneDiagonalOrSame(y, x)) && IsWalkClear(board, y, x)) return true;
         if (IsWhite(code)) break;
       }
     }
@@ -225,8 +222,8 @@ bool PartB(TChessboard* board, int s, int x) {
   const std::uint8_t* c = board->m_ucFigureCounts;
   const bool diagonalSliders = c[FC_BLACK_BISHOPS] + c[FC_BLACK_QUEENS] != 0;
   const bool lineSliders = c[FC_BLACK_ROOKS] + c[FC_BLACK_QUEENS] != 0;
-  const bool onLine = SharesLine(s, x);
-  const bool onDiagonal = !onLine && OnDiagonal(s, x);
+  const bool onLine = OnOneFileOrRankOrSame(s, x);
+  const bool onDiagonal = !onLine && OnOneDiagonalOrSame(s, x);
   if (code == BLACK_QUEEN || !(onLine || onDiagonal)) return false;
   if (code == BLACK_ROOK) {
     if (!onDiagonal || !diagonalSliders || !IsWalkClear(board, s, x)) return false;

@@ -34,7 +34,7 @@ std::uint8_t SumOverKingZone(const TChessboard* board, ListAttackers list) {
   return sum;
 }
 
-bool IsEdgeSquare(int f, int r) { return f == 0 || f == 7 || r == 0 || r == 7; }
+using board_geometry::IsEdgeSquare;
 
 }  // namespace
 

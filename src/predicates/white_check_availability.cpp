@@ -19,10 +19,10 @@ using board_geometry::AreAligned;
 using board_geometry::IsWalkClear;
 using board_geometry::Sign;
 
-constexpr bool IsEdge(int x) { return x == 0 || x == 7; }
+using board_geometry::IsEdgeCoordinate;
 
-bool IsOnDiagonal(int a, int b) { return a != b && Abs(FileOf(a) - FileOf(b)) == Abs(RankOf(a) - RankOf(b)); }
-bool IsOnFileOrRank(int a, int b) { return a != b && (FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b)); }
+using board_geometry::OnOneDiagonal;
+using board_geometry::OnOneFileOrRank;
 
 // The three squares lie on one file, rank or diagonal.
 bool IsOnLineThrough(int x, int a, int b) {
@@ -43,9 +43,9 @@ bool DirectCheckFrom(const TChessboard* board, int square, std::uint8_t kind) {
     case KIND_KNIGHT:
       return board_geometry::IsKnightJump(square, k);
     case KIND_BISHOP:
-      return IsOnDiagonal(square, k) && IsWalkClear(board, square, k);
+      return OnOneDiagonal(square, k) && IsWalkClear(board, square, k);
     case KIND_ROOK:
-      return IsOnFileOrRank(square, k) && IsWalkClear(board, square, k);
+      return OnOneFileOrRank(square, k) && IsWalkClear(board, square, k);
     case KIND_QUEEN:
       return AreAligned(square, k) && square != k && IsWalkClear(board, square, k);
     default:
@@ -182,7 +182,7 @@ bool ReachesCheckingSquare(const TChessboard* board, int square, int x) {
 
 bool BishopChecks(const TChessboard* board, int square) {
   const int k = board->BlackKingSquare();
-  if (IsOnDiagonal(square, k)) return TakesLoneBlackManOnLine(board, square);
+  if (OnOneDiagonal(square, k)) return TakesLoneBlackManOnLine(board, square);
   const int bf = FileOf(square), br = RankOf(square), kf = FileOf(k), kr = RankOf(k);
   if (((Abs(bf - kf) - Abs(br - kr)) & 1) != 0) return false;
   const int crossings[2][2] = {{((bf - br) + (kf + kr)) / 2, ((kf + kr) - (bf - br)) / 2},
@@ -194,7 +194,7 @@ bool BishopChecks(const TChessboard* board, int square) {
 
 bool RookChecks(const TChessboard* board, int square) {
   const int k = board->BlackKingSquare();
-  if (IsOnFileOrRank(square, k)) return TakesLoneBlackManOnLine(board, square);
+  if (OnOneFileOrRank(square, k)) return TakesLoneBlackManOnLine(board, square);
   return ReachesCheckingSquare(board, square, SquareAt(FileOf(square), RankOf(k))) ||
          ReachesCheckingSquare(board, square, SquareAt(FileOf(k), RankOf(square)));
 }
@@ -239,9 +239,9 @@ bool CastlingChecks(const TChessboard* board) {
 bool IsWhiteMovePinSafe(const TChessboard* board, int x, int y, int tx, int ty) {
   const int wf = board->m_cWhiteKingFile, wr = board->m_cWhiteKingRank;
   if (x != wf && y != wr && Abs(x - wf) != Abs(y - wr)) return true;
-  if (IsEdge(x) || IsEdge(y)) {
-    if (!IsEdge(wf) && !IsEdge(wr)) return true;
-    if (!((x == wf && IsEdge(x)) || (y == wr && IsEdge(y)))) return true;
+  if (IsEdgeCoordinate(x) || IsEdgeCoordinate(y)) {
+    if (!IsEdgeCoordinate(wf) && !IsEdgeCoordinate(wr)) return true;
+    if (!((x == wf && IsEdgeCoordinate(x)) || (y == wr && IsEdgeCoordinate(y)))) return true;
   }
   if ((x - tx) * (y - wr) == (y - ty) * (x - wf)) return true;
   return !IsPinnedToWhiteKing(board, x, y);

@@ -27,12 +27,9 @@ bool IsOpenBetween(const TChessboard* board, int a, int b, int ignored = -1) {
   return true;
 }
 
-bool OnOneDiagonal(int a, int b) {
-  const int df = Abs(FileOf(a) - FileOf(b));
-  return df != 0 && df == Abs(RankOf(a) - RankOf(b));
-}
+using board_geometry::OnOneDiagonal;
 
-bool OnOneLine(int a, int b) { return a != b && (FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b)); }
+using board_geometry::OnOneFileOrRank;
 
 // The first man met from `from` in the direction away from `towards`; -1 at the edge.
 int FirstManBehind(const TChessboard* board, int from, int towards) {
@@ -42,7 +39,7 @@ int FirstManBehind(const TChessboard* board, int from, int towards) {
 
 // The square t sees the king from a queen, rook or bishop standing there.
 bool SeesKingAs(const TChessboard* board, int t, int k, bool line, bool diagonal, int ignored = -1) {
-  if ((line && OnOneLine(t, k)) || (diagonal && OnOneDiagonal(t, k))) return IsOpenBetween(board, t, k, ignored);
+  if ((line && OnOneFileOrRank(t, k)) || (diagonal && OnOneDiagonal(t, k))) return IsOpenBetween(board, t, k, ignored);
   return false;
 }
 
@@ -192,7 +189,7 @@ void AddBishopCandidates(const TChessboard* board, int s, int k, TCandidateWrite
 }
 
 void AddRookCandidates(const TChessboard* board, int s, int k, TCandidateWriter& w) {
-  if (OnOneLine(s, k)) {
+  if (OnOneFileOrRank(s, k)) {
     AddCaptureOnKingLine(board, s, k, w);
     return;
   }
@@ -264,7 +261,7 @@ bool StaysOnLine(int s, int k, int to) {
 // the line's kind stands behind it. Returns the number appended at out.
 int AppendDiscoveredCandidates(const TChessboard* board, int s, int k, TFigureCode code, TMove* out) {
   const bool diagonal = OnOneDiagonal(s, k);
-  if (!diagonal && !OnOneLine(s, k)) return 0;
+  if (!diagonal && !OnOneFileOrRank(s, k)) return 0;
   const std::uint8_t kind = KindOf(code);
   if (kind == KIND_QUEEN || kind == (diagonal ? KIND_BISHOP : KIND_ROOK)) return 0;
   if (!IsOpenBetween(board, s, k)) return 0;
@@ -376,13 +373,19 @@ bool CanFigureGiveCheck(TChessboard* board, int square) {
     TChessboard* pass = MakeBlackPassOnChildSlot(board);
     return pass != nullptr && CanFigureGiveCheck(pass, square);
   }
+  return AnyWhiteFigureCheck(board, square);
+}
+
+bool AnyWhiteFigureCheck(TChessboard* board, int square, bool (*holds)(TChessboard* child, TMove move)) {
   TMove moves[FIGURE_CHECKING_MOVES_CAPACITY];
   const int n = AppendWhiteFigureCheckingMoves(board, square, moves);
   for (int i = 0; i < n; ++i) {
     TChessboard* child = ChildSlotOf(board);
     *child = *board;
     child->m_pParent = board;
-    if (MakeWhiteMove(child, moves[i]) != MAKE_MOVE_REFUSED && child->m_cBlackKingChecker >= 0) return true;
+    TMove move = moves[i];
+    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED || child->m_cBlackKingChecker < 0) continue;
+    if (holds == nullptr || holds(child, moves[i])) return true;
   }
   return false;
 }

@@ -34,6 +34,12 @@ std::uint8_t GenerateWhiteCheckingMoves(const TChessboard* board, TMove* out);
 // or when no plies are left for the move.
 bool CanFigureGiveCheck(TChessboard* board, int square);
 
+// White to move: each candidate of the White man on the square made on the
+// board's child slot; true at the first that leaves the Black king in check
+// and of which holds(child, candidate) is true (every such one when holds is
+// nullptr).
+bool AnyWhiteFigureCheck(TChessboard* board, int square, bool (*holds)(TChessboard* child, TMove move) = nullptr);
+
 // Black to move and not in check: copies the board into its child slot and
 // makes the Black pass there. Returns the pass board, or nullptr when Black
 // is in check or the board has no plies left (no pass is made then).

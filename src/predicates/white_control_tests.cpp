@@ -35,7 +35,7 @@ bool ListedPieceReaches(const TChessboard* board, int square, int piece) {
   return true;
 }
 
-bool IsStraight(int a, int b) { return FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b); }
+using board_geometry::OnOneFileOrRankOrSame;
 
 }  // namespace
 
@@ -62,11 +62,11 @@ bool IsSquareAttackedByWhiteUsingPieceLists(const TChessboard* board, int file, 
   if (c[FC_WHITE_QUEENS] > 0 && ListedPieceReaches(board, s, board->m_ucWhiteQueen)) return true;
   for (int i = 0; i < c[FC_WHITE_ROOKS] && i < 2; ++i) {
     const int rook = board->m_ucWhiteRooks[i];
-    if (IsStraight(rook, s) && ListedPieceReaches(board, s, rook)) return true;
+    if (OnOneFileOrRankOrSame(rook, s) && ListedPieceReaches(board, s, rook)) return true;
   }
   for (int i = 0; i < c[FC_WHITE_BISHOPS] && i < 2; ++i) {
     const int bishop = board->m_ucWhiteBishops[i];
-    if (!IsStraight(bishop, s) && ListedPieceReaches(board, s, bishop)) return true;
+    if (!OnOneFileOrRankOrSame(bishop, s) && ListedPieceReaches(board, s, bishop)) return true;
   }
   return false;
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-bool IsEdgeSquare(int f, int r) { return f == 0 || f == 7 || r == 0 || r == 7; }
+using board_geometry::IsEdgeSquare;
 
 bool HoldsWhiteMan(const TChessboard* board, int f, int r) { return IsWhite(board->m_ucSquares[SquareAt(f, r)]); }
 

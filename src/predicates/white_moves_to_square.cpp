@@ -54,10 +54,8 @@ void AddSliderIfFree(const TChessboard* board, TMoveWriter& out, int from, int t
   if (PinRuleAllowsWhiteMove(board, from, target) && IsWalkClear(board, from, target)) out.Add(from, target);
 }
 
-bool SharesDiagonal(int a, int b) {
-  return a != b && board_geometry::Abs(FileOf(a) - FileOf(b)) == board_geometry::Abs(RankOf(a) - RankOf(b));
-}
-bool SharesFileOrRank(int a, int b) { return a != b && (FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b)); }
+using board_geometry::OnOneDiagonal;
+using board_geometry::OnOneFileOrRank;
 
 void AddSliders(const TChessboard* board, TMoveWriter& out, int target) {
   const std::uint8_t* c = board->m_ucFigureCounts;
@@ -65,10 +63,10 @@ void AddSliders(const TChessboard* board, TMoveWriter& out, int target) {
     if (c[FC_WHITE_QUEENS] > 0 && AreAligned(board->m_ucWhiteQueen, target) && board->m_ucWhiteQueen != target)
       AddSliderIfFree(board, out, board->m_ucWhiteQueen, target);
     for (int i = 0; i < c[FC_WHITE_BISHOPS] && i < 2; ++i)
-      if (SharesDiagonal(board->m_ucWhiteBishops[i], target))
+      if (OnOneDiagonal(board->m_ucWhiteBishops[i], target))
         AddSliderIfFree(board, out, board->m_ucWhiteBishops[i], target);
     for (int i = 0; i < c[FC_WHITE_ROOKS] && i < 2; ++i)
-      if (SharesFileOrRank(board->m_ucWhiteRooks[i], target))
+      if (OnOneFileOrRank(board->m_ucWhiteRooks[i], target))
         AddSliderIfFree(board, out, board->m_ucWhiteRooks[i], target);
     return;
   }

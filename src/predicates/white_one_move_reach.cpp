@@ -23,8 +23,8 @@ struct TTarget {
   int square, file, rank;
 };
 
-bool OnCommonDiagonal(int a, int b) { return Abs(FileOf(a) - FileOf(b)) == Abs(RankOf(a) - RankOf(b)); }
-bool OnCommonFileOrRank(int a, int b) { return FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b); }
+using board_geometry::OnOneDiagonalOrSame;
+using board_geometry::OnOneFileOrRankOrSame;
 
 bool IsPinned(const TChessboard* board, int s) {
   const int k = board->WhiteKingSquare();
@@ -149,7 +149,8 @@ bool SliderReaches(const TChessboard* board, int s, const TTarget& t, bool diago
         const int x = SquareAt(f, r);
         const TFigureCode man = board->m_ucSquares[x];
         if (IsWhite(man)) break;
-        const bool shares = (diagonals && OnCommonDiagonal(x, t.square)) || (lines && OnCommonFileOrRank(x, t.square));
+        const bool shares =
+            (diagonals && OnOneDiagonalOrSame(x, t.square)) || (lines && OnOneFileOrRankOrSame(x, t.square));
         if (shares && IsWalkClear(board, x, t.square)) return true;
         if (man != EMPTY) break;
       }
@@ -158,7 +159,7 @@ bool SliderReaches(const TChessboard* board, int s, const TTarget& t, bool diago
 }
 
 bool RookReaches(const TChessboard* board, int s, const TTarget& t) {
-  if (OnCommonFileOrRank(s, t.square)) {
+  if (OnOneFileOrRankOrSame(s, t.square)) {
     const int step = board_geometry::LineFromTo(s, t.square).step;
     int between = -1;
     for (int x = s + step; x != t.square; x += step) {
@@ -234,8 +235,8 @@ bool UncoversLine(TChessboard* board, int s, const TTarget& t) {
   const bool diagonalSliders = c[FC_WHITE_BISHOPS] + c[FC_WHITE_QUEENS] != 0;
   const bool lineSliders = c[FC_WHITE_ROOKS] + c[FC_WHITE_QUEENS] != 0;
   const TFigureCode man = board->m_ucSquares[s];
-  const bool straight = OnCommonFileOrRank(s, t.square);
-  const bool diagonal = !straight && OnCommonDiagonal(s, t.square);
+  const bool straight = OnOneFileOrRankOrSame(s, t.square);
+  const bool diagonal = !straight && OnOneDiagonalOrSame(s, t.square);
   if (!(straight || diagonal) || !IsWalkClear(board, s, t.square)) return false;
   constexpr int rookSteps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
   constexpr int bishopSteps[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};

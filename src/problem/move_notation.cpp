@@ -7,6 +7,7 @@
 #include "board/board_geometry.h"
 #include "board/chess_exception.h"
 #include "board/evasions.h"
+#include "board/knight_tables.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
 #include "board/move_text.h"
@@ -46,15 +47,8 @@ bool LineClear(const TChessboard* board, int a, int b) {
   return true;
 }
 
-bool SameDiagonal(int a, int b) {
-  const int df = FileOf(a) - FileOf(b), dr = RankOf(a) - RankOf(b);
-  return a != b && (df == dr || df == -dr);
-}
-bool SameLine(int a, int b) { return a != b && (FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b)); }
-bool KnightJump(int a, int b) {
-  const int df = FileOf(a) - FileOf(b), dr = RankOf(a) - RankOf(b);
-  return df * df + dr * dr == 5;
-}
+using board_geometry::OnOneDiagonal;
+using board_geometry::OnOneFileOrRank;
 
 // Whether the man of this code on `from` could reach `to` in `before`.
 bool CouldReach(const TChessboard* before, TFigureCode code, int from, int to) {
@@ -64,9 +58,9 @@ bool CouldReach(const TChessboard* before, TFigureCode code, int from, int to) {
     const int df = FileOf(to) - FileOf(from);
     return RankOf(to) - RankOf(from) == ahead && (df == 1 || df == -1) && before->m_ucSquares[to] != EMPTY;
   }
-  if (kind == KIND_KNIGHT) return KnightJump(from, to);
-  if ((kind & KIND_BISHOP) && SameDiagonal(from, to) && LineClear(before, from, to)) return true;
-  if ((kind & KIND_ROOK) && SameLine(from, to) && LineClear(before, from, to)) return true;
+  if (kind == KIND_KNIGHT) return IsKnightJump(from, to);
+  if ((kind & KIND_BISHOP) && OnOneDiagonal(from, to) && LineClear(before, from, to)) return true;
+  if ((kind & KIND_ROOK) && OnOneFileOrRank(from, to) && LineClear(before, from, to)) return true;
   return false;
 }
 

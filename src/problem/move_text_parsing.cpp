@@ -4,6 +4,7 @@
 #include <exception>
 #include <vector>
 
+#include "board/board_geometry.h"
 #include "board/figure_codes.h"
 #include "board/pins_and_exposure.h"
 #include "board/search_context.h"
@@ -16,7 +17,7 @@ namespace {
 bool IsFileLetter(char c) { return c >= 'a' && c <= 'h'; }
 bool IsRankDigit(char c) { return c >= '1' && c <= '8'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-int Sign(int value) { return (value > 0) - (value < 0); }
+using board_geometry::Sign;
 
 std::string_view SkipBlanks(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);

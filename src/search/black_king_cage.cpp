@@ -24,8 +24,7 @@ constexpr int kMaxFlights = 8;
 // Mode 254: the per-flight step only when the count is close to the limit.
 constexpr std::uint8_t kModeWhenClose = 254;
 
-bool IsEdge(int f, int r) { return f == 0 || f == 7 || r == 0 || r == 7; }
-bool IsEdgeSquare(int s) { return IsEdge(FileOf(s), RankOf(s)); }
+using board_geometry::IsEdgeSquare;
 
 // Lifts the Black king off its square for the guard's lifetime.
 class TLiftedBlackKing {
@@ -85,7 +84,7 @@ int CountKingFlightSquaresAt(TChessboard* b, int file, int rank) {
   ForEachNeighbour(file, rank, [&](int f, int r) {
     if (!IsBlack(b->m_ucSquares[SquareAt(f, r)]) && !IsSquareAttackedByWhite(b, f, r)) {
       ++n;
-      edge += IsEdge(f, r) ? 1 : 0;
+      edge += IsEdgeSquare(f, r) ? 1 : 0;
     }
     return false;
   });
@@ -147,7 +146,7 @@ bool FourFlightsCountAsThree(const TChessboard* b, const std::uint8_t* list, con
   for (int r = 0; r < 8 && df == 0 && dr == 0; ++r)
     if (perRank[r] >= 3) dr = r - kr;
   if (df != 0 || dr != 0) {
-    if (allOnEdge && IsEdge(kf + df, kr + dr)) return true;
+    if (allOnEdge && IsEdgeSquare(kf + df, kr + dr)) return true;
     if (df != 0 ? WhiteHeavyPieceSeesFileAtKingRank(b, kf + 2 * df) : WhiteHeavyPieceSeesRankAtKingFile(b, kr + 2 * dr))
       return true;
     if (w.queens > 0 && w.heavy >= 2 && !IsBlackKingZoneGuardedByBlackFigure(b)) return true;
@@ -223,7 +222,7 @@ bool BlackKingHasMoreFlightSquaresEdgeOnce(TChessboard* board, std::uint8_t limi
   bool edgeCounted = false;
   return ForEachNeighbour(board->m_cBlackKingFile, board->m_cBlackKingRank, [&](int f, int r) {
     if (IsBlack(board->m_ucSquares[SquareAt(f, r)]) || IsSquareAttackedByWhite(board, f, r)) return false;
-    if (IsEdge(f, r)) {
+    if (IsEdgeSquare(f, r)) {
       if (edgeCounted) return false;
       edgeCounted = true;
     }

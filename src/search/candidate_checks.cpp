@@ -1,6 +1,7 @@
 #include "search/candidate_checks.h"
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/figure_counts.h"
 #include "board/heuristics_key.h"
 #include "board/legal_move_counts.h"
@@ -216,10 +217,7 @@ std::uint32_t CheckSurroundedInCheck(const TChessboard* node, TChessboard* child
   return SH_ASSERTBLACKKINGSURROUNDED;
 }
 
-bool OnDiagonalOf(int square, int king) {
-  const int df = FileOf(square) - FileOf(king), dr = RankOf(square) - RankOf(king);
-  return df != 0 && (df == dr || df == -dr);
-}
+using board_geometry::OnOneDiagonal;
 
 // The promoted men Black just moved may not be left alone by White.
 std::uint32_t CheckAfterMarkedMove(const TChessboard* node, const TChessboard* child, TMove move) {
@@ -273,7 +271,7 @@ std::uint32_t RejectingHeuristicOfCandidate(const TChessboard* node, TChessboard
       (child->m_uiSpecialHeuristics & SH_KEEPKINGONTHEEDGE) && IsKingMoveStrict(st) &&
       node->m_ucSquares[move.m_ucFrom] == WHITE_BISHOP) {
     const int king = child->BlackKingSquare();
-    if (OnDiagonalOf(move.m_ucFrom, king) && !OnDiagonalOf(move.m_ucTo, king)) return SH_DONTLEAVEMAINDIAGONAL;
+    if (OnOneDiagonal(move.m_ucFrom, king) && !OnOneDiagonal(move.m_ucTo, king)) return SH_DONTLEAVEMAINDIAGONAL;
   }
   if ((node->m_LastMove.m_ucPromotion & MOVE_MARK_FILTERED) && st.m_Heuristics->m_bDontLetPromotedStrict)
     if (const std::uint32_t reason = CheckAfterMarkedMove(node, child, move)) return reason;

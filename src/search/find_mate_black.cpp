@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/figure_counts.h"
 #include "board/global_register_registry.h"
@@ -527,9 +528,7 @@ TNodeResult FindMateBlackToMoveEdgeFirst(TChessboard* board) {
 
 namespace {
 
-bool IsEdgeSquare(int square) {
-  return FileOf(square) == 0 || FileOf(square) == 7 || RankOf(square) == 0 || RankOf(square) == 7;
-}
+using board_geometry::IsEdgeSquare;
 
 }  // namespace
 

@@ -18,8 +18,7 @@ namespace {
 
 constexpr int kSecondRingEnough = 3;
 
-bool IsEdge(int f, int r) { return f == 0 || f == 7 || r == 0 || r == 7; }
-bool IsEdgeSquare(int s) { return IsEdge(FileOf(s), RankOf(s)); }
+using board_geometry::IsEdgeSquare;
 bool IsHeavy(TFigureCode c) { return c == WHITE_ROOK || c == WHITE_QUEEN; }
 
 // A White rook or queen holds the line through `start` (the square of the
@@ -153,7 +152,7 @@ int CountKingFlightSquaresAtEdgeHalved(TChessboard* b, int file, int rank) {
   ForEachNeighbour(file, rank, [&](int f, int r) {
     if (!IsBlack(b->m_ucSquares[SquareAt(f, r)]) && !IsSquareAttackedByWhite(b, f, r)) {
       ++n;
-      edge += IsEdge(f, r) ? 1 : 0;
+      edge += IsEdgeSquare(f, r) ? 1 : 0;
     }
     return false;
   });

@@ -1,6 +1,7 @@
 #include "search/node_satellites.h"
 
 #include "board/attacker_list_variants.h"
+#include "board/board_geometry.h"
 #include "board/heuristics_key.h"
 #include "board/legal_move_counts.h"
 #include "board/search_context.h"
@@ -13,9 +14,7 @@
 
 namespace {
 
-bool IsEdgeSquare(int square) {
-  return FileOf(square) == 0 || FileOf(square) == 7 || RankOf(square) == 0 || RankOf(square) == 7;
-}
+using board_geometry::IsEdgeSquare;
 
 int SquareColour(int square) { return (FileOf(square) + RankOf(square)) & 1; }
 

@@ -2,6 +2,7 @@
 
 #include "board/board_geometry.h"
 #include "board/figure_counts.h"
+#include "board/men_on_board.h"
 #include "board/search_context.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
@@ -27,12 +28,6 @@ constexpr std::uint16_t kDepthCapStateFlag = 0x0200;
 constexpr std::uint16_t Min(std::uint16_t a, std::uint16_t b) { return a < b ? a : b; }
 
 int KingDistanceOfKings(const TChessboard* b) { return KingDistance(b->WhiteKingSquare(), b->BlackKingSquare()); }
-
-int MenOnBoard(const TChessboard* b) {
-  int men = 0;
-  for (int s = 0; s < 64; ++s) men += b->m_ucSquares[s] != EMPTY;
-  return men;
-}
 
 // Step 8.1: the Black queen White just took came from a Black promotion
 // inside the line (traced back over the Black moves that reached its square).

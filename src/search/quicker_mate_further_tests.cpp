@@ -25,12 +25,7 @@ using board_geometry::IsCorner;
 
 namespace {
 
-constexpr int kEdgeTable[8] = {0, 1, 2, 3, 3, 2, 1, 0};
-
-int EdgeDistance(int square) {
-  const int f = kEdgeTable[FileOf(square)], r = kEdgeTable[RankOf(square)];
-  return f < r ? f : r;
-}
+using board_geometry::SquareEdgeDistance;
 
 int Value(TFigureCode code) {
   switch (KindOf(code)) {
@@ -184,7 +179,7 @@ bool KingOnlyRepliesLoseGround(TChessboard* board, TMove move, int edge, int wid
   bool lower = true, narrower = true;
   for (std::uint8_t i = 0; i < n; ++i) {
     if (replies[i].m_ucFrom != king) return false;
-    lower &= EdgeDistance(replies[i].m_ucTo) < edge;
+    lower &= SquareEdgeDistance(replies[i].m_ucTo) < edge;
     narrower &= BlackKingRegionWidthAfterMove(child, king, replies[i].m_ucTo) <= width;
   }
   return (lower || narrower) && WhiteMoveForcesQuickerMate(board, move);

@@ -8,6 +8,7 @@
 #include "board/heuristics_key.h"
 #include "board/line_rights.h"
 #include "board/make_black_move.h"
+#include "board/men_on_board.h"
 #include "board/register_comparability.h"
 #include "board/special_heuristic_bits.h"
 #include "predicates/side_move_lists.h"
@@ -28,12 +29,6 @@ constexpr int kManyMen = 12;
 constexpr int kLongSecondMate = 13;
 constexpr std::uint16_t kQuickerMatePlies = 13;
 constexpr std::uint16_t kQuickerMatePliesManyMen = 11;
-
-int CountMen(const TChessboard* board) {
-  int men = 0;
-  for (const TFigureCode code : board->m_ucSquares) men += code != EMPTY ? 1 : 0;
-  return men;
-}
 
 TChessboard* MakeReplyOnChild(TChessboard* board, TMove reply, std::uint8_t& made) {
   TChessboard* child = CopyIntoChildSlot(board);
@@ -121,7 +116,7 @@ bool ConfirmLongestEntry(TChessboard* board, std::map<int, std::vector<int>>& le
   if (lengths.size() < 2) return true;
   const int longest = lengths.rbegin()->first;
   const int second = std::next(lengths.rbegin())->first;
-  const int men = CountMen(board);
+  const int men = MenOnBoard(board);
   // Only a long second mate leaves the longest in doubt.
   if (second < kLongSecondMate || (second == kLongSecondMate && men <= kManyMen)) return true;
   if (all || longest == second + 2) return false;
@@ -148,7 +143,7 @@ bool ConfirmLongestEntry(TChessboard* board, std::map<int, std::vector<int>>& le
 
 std::int16_t FindDefenceFromGlobalRegister(TChessboard* board, std::vector<TLastMoveText>& list, bool all) {
   // Step 1: only small material has data (or the single-queen pattern).
-  if (CountMen(board) > kMaxGlobalRegisterMen && (board->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) == 0)
+  if (MenOnBoard(board) > kMaxGlobalRegisterMen && (board->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) == 0)
     return DEFENCE_NO_ANSWER;
   // Step 2: the legal replies.
   TMove replies[MAX_MOVES];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/board_geometry.h"
 #include "board/figure_counts.h"
 #include "board/global_register_answer.h"
 #include "board/global_register_probe.h"
@@ -50,7 +51,7 @@ bool MoveCaptured(const TChessboard* board) {
   return last.m_ucFrom != last.m_ucTo && parent->m_ucSquares[last.m_ucTo & 63] != EMPTY;
 }
 
-bool IsCorner(int square) { return square == 0 || square == 7 || square == 56 || square == 63; }
+using board_geometry::IsCorner;
 
 int BlackMenAround(const TChessboard* board) {
   const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;

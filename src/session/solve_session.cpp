@@ -13,6 +13,7 @@
 #include "board/global_register_registry.h"
 #include "board/heuristics_key.h"
 #include "board/make_white_move.h"
+#include "board/men_on_board.h"
 #include "board/move_text.h"
 #include "board/reachable_material.h"
 #include "board/search_context.h"
@@ -79,12 +80,6 @@ class TTimedHost final : public IEngineHost {
   IEngineHost& m_Host;
   TSolveStopwatch& m_Watch;
 };
-
-int MenOnBoard(const TChessboard* board) {
-  int men = 0;
-  for (const TFigureCode code : board->m_ucSquares) men += code != EMPTY;
-  return men;
-}
 
 // What SolveSession sets for the length of the call or of a pass and puts
 // back however it is left.

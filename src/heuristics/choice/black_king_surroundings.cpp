@@ -21,8 +21,6 @@ namespace {
 
 using board_geometry::Abs;
 
-constexpr int kEdgeDistance[8] = {0, 1, 2, 3, 3, 2, 1, 0};
-
 bool IsBlackFigureOrBlockedPawn(TFigureCode c) {
   if (!IsBlack(c) || c == BLACK_KING || c == BLACK_PAWN) return false;
   return true;
@@ -107,7 +105,7 @@ bool IsBlackManFixed(const TChessboard* board, int square) {
 
 bool IsBlackKingHemmedByFixedMen(const TChessboard* board) {
   const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
-  if (kEdgeDistance[kf] == 0 || kEdgeDistance[kr] == 0) return false;
+  if (EdgeDistance[kf] == 0 || EdgeDistance[kr] == 0) return false;
   bool fixed[3][3] = {};
   int k = 0;
   for (int df = -1; df <= 1; ++df)
@@ -127,8 +125,8 @@ bool IsBlackKingHemmedByFixedMen(const TChessboard* board) {
 
 bool IsNearestCornerDiagonalSquareFree(const TChessboard* board) {
   const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
-  if (kEdgeDistance[kf] != 0 && kEdgeDistance[kr] != 0) return false;
-  if (kEdgeDistance[kf] > 2 || kEdgeDistance[kr] > 2) return false;
+  if (EdgeDistance[kf] != 0 && EdgeDistance[kr] != 0) return false;
+  if (EdgeDistance[kf] > 2 || EdgeDistance[kr] > 2) return false;
   const int f = kf <= 3 ? 1 : 6, r = kr <= 3 ? 1 : 6;
   return board->m_ucSquares[SquareAt(f, r)] == EMPTY && !IsSquareAttackedByWhite(board, f, r);
 }
@@ -137,13 +135,13 @@ bool SuitsStrictExtEdge(TChessboard* board) {
   const std::uint8_t* n = board->m_ucFigureCounts;
   const int figures = n[FC_WHITE_QUEENS] + n[FC_WHITE_ROOKS] + n[FC_WHITE_BISHOPS] + n[FC_WHITE_KNIGHTS];
   const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
-  if (n[FC_WHITE_QUEENS] == 0 || figures < 4 || std::min(kEdgeDistance[kf], kEdgeDistance[kr]) != 1) return false;
+  if (n[FC_WHITE_QUEENS] == 0 || figures < 4 || std::min(EdgeDistance[kf], EdgeDistance[kr]) != 1) return false;
   return CountBlackKingFlightsKingLifted(board) < 3;
 }
 
 std::uint8_t ChooseKeepNearCornerDistance(const TChessboard* board) {
   if (!HasOnlySameColouredWhiteBishops(board)) return 0;
-  const int d = kEdgeDistance[board->m_cBlackKingRank] + kEdgeDistance[board->m_cBlackKingFile];
+  const int d = EdgeDistance[board->m_cBlackKingRank] + EdgeDistance[board->m_cBlackKingFile];
   return static_cast<std::uint8_t>(d == 3 ? 3 : d + 1);
 }
 
@@ -274,8 +272,8 @@ bool IsLoneRookNextToItsKing(const TChessboard* board) {
 bool PrefersAssertBlackKingSurrounded(TChessboard* board) {
   const std::uint8_t* n = board->m_ucFigureCounts;
   const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
-  const bool onEdge = kEdgeDistance[kf] == 0 || kEdgeDistance[kr] == 0;
-  const bool corner = kEdgeDistance[kf] == 0 && kEdgeDistance[kr] == 0;
+  const bool onEdge = EdgeDistance[kf] == 0 || EdgeDistance[kr] == 0;
+  const bool corner = EdgeDistance[kf] == 0 && EdgeDistance[kr] == 0;
   const std::uint8_t key = HeuristicSettingsOf(board).m_ucKeyWhiteFigureSquare;
   if ((board->m_uiSpecialHeuristics & SH_KEYWHITEFIGURE) != 0 && onEdge && key < 64 &&
       board->m_ucSquares[key] == WHITE_ROOK) {

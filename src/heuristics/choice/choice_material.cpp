@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "board/board_geometry.h"
 #include "board/figure_codes.h"
 #include "board/move_generators.h"
 #include "board/solve_control.h"
@@ -19,11 +20,7 @@ int FirstSquareOf(const TChessboard* board, std::uint8_t code) {
   return 255;
 }
 
-bool SharesLine(int a, int b) {
-  const int df = std::abs(FileOf(a) - FileOf(b));
-  const int dr = std::abs(RankOf(a) - RankOf(b));
-  return df == 0 || dr == 0 || df == dr;
-}
+using board_geometry::AreAligned;
 
 }  // namespace
 
@@ -90,7 +87,7 @@ bool NeedsBlackQueenCheckHeuristic(TChessboard* board) {
   if (flights >= 2) return true;
   if (flights == 1) {
     const int queen = FirstSquareOf(board, BLACK_QUEEN);
-    if (queen == 255 || !SharesLine(queen, board->WhiteKingSquare())) return true;
+    if (queen == 255 || !AreAligned(queen, board->WhiteKingSquare())) return true;
   }
   if (CountWhiteFiguresWithinTwoOfBlackKing(board) == 0) return true;
   int queens = 0;

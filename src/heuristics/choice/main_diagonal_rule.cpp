@@ -40,7 +40,7 @@ std::uint8_t SoleMobileBlackMan(TChessboard* board) {
 }
 
 bool OnLongDiagonal(int s) { return FileOf(s) == RankOf(s) || FileOf(s) + RankOf(s) == 7; }
-bool OnOneDiagonal(int a, int b) { return std::abs(FileOf(a) - FileOf(b)) == std::abs(RankOf(a) - RankOf(b)); }
+using board_geometry::OnOneDiagonalOrSame;
 
 }  // namespace
 
@@ -51,12 +51,13 @@ std::uint8_t ChooseMainDiagonalRule(TChessboard* board, int mobileBlackFigures) 
   const std::uint8_t code = board->m_ucSquares[man];
   const int king = board->BlackKingSquare();
   if (!OnLongDiagonal(man) || (code != BLACK_BISHOP && code != BLACK_QUEEN)) return man;
-  if (!board_geometry::IsCorner(king) || !OnOneDiagonal(man, king)) return man;
+  if (!board_geometry::IsCorner(king) || !OnOneDiagonalOrSame(man, king)) return man;
   TMove moves[MOVES_TO_SQUARE_CAPACITY];
   const std::uint8_t n = GenerateWhiteMovesToSquare(board, moves, man);
   int bishop = -1;
   for (int i = 0; i < n; ++i) {
-    if (bishop == -1 && board->m_ucSquares[moves[i].m_ucFrom] == WHITE_BISHOP && OnOneDiagonal(moves[i].m_ucFrom, king))
+    if (bishop == -1 && board->m_ucSquares[moves[i].m_ucFrom] == WHITE_BISHOP &&
+        OnOneDiagonalOrSame(moves[i].m_ucFrom, king))
       bishop = moves[i].m_ucFrom;
     TChessboard* child = ChildSlotOf(board);
     *child = *board;

@@ -4,9 +4,11 @@
 #include <memory>
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/heuristics_key.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
+#include "board/men_on_board.h"
 #include "board/register_comparability.h"
 #include "board/search_context.h"
 #include "heuristics/choice/choice_survey.h"
@@ -63,7 +65,7 @@ bool IsStopped(const TChessboard* b) {
 
 bool IsWhiteInCheck(const TChessboard* b) { return b->m_cWhiteKingChecker != CHECKER_NONE; }
 
-bool IsEdgeSquare(int s) { return FileOf(s) == 0 || FileOf(s) == 7 || RankOf(s) == 0 || RankOf(s) == 7; }
+using board_geometry::IsEdgeSquare;
 
 // On the board, the queen's square sees the White king along a line with
 // only empty squares between.
@@ -184,12 +186,6 @@ bool FindMateBlackToMove(TChessboard* b) {
     if (known == 0 || !MatesAfterReply(child)) return false;
   }
   return true;
-}
-
-int MenOnBoard(const TChessboard* b) {
-  int n = 0;
-  for (const std::uint8_t code : b->m_ucSquares) n += code != EMPTY;
-  return n;
 }
 
 // The sub-search's register stands in the problem's place while it lives.

@@ -32,14 +32,12 @@ using board_geometry::Sign;
 
 constexpr std::uint16_t kForcingPlyCap = 7;
 
-bool OnOneLine(int a, int b, int c) {
-  return (FileOf(b) - FileOf(a)) * (RankOf(c) - RankOf(a)) == (RankOf(b) - RankOf(a)) * (FileOf(c) - FileOf(a));
-}
+using board_geometry::AreCollinear;
 
 // The queen on q takes the Black man on m and keeps it.
 bool QueenWinsMan(TChessboard* board, int q, int m) {
   if (board_geometry::LineKind(q, m) == 0 || !board_geometry::IsWalkClear(board, q, m)) return false;
-  if (IsPinnedToWhiteKing(board, FileOf(q), RankOf(q)) && !OnOneLine(board->WhiteKingSquare(), q, m)) return false;
+  if (IsPinnedToWhiteKing(board, FileOf(q), RankOf(q)) && !AreCollinear(board->WhiteKingSquare(), q, m)) return false;
   return !IsSquareCapturableByBlackWithout(board, FileOf(m), RankOf(m), q);
 }
 

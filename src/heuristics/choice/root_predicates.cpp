@@ -30,9 +30,8 @@ namespace {
 using board_geometry::IsCorner;
 using board_geometry::Sign;
 
-// The smaller of the file's and the rank's distance from the edge.
-int SquareEdgeDistance(int s) { return std::min(EdgeDistance[FileOf(s)], EdgeDistance[RankOf(s)]); }
-bool IsEdgeSquare(int s) { return SquareEdgeDistance(s) == 0; }
+using board_geometry::IsEdgeSquare;
+using board_geometry::SquareEdgeDistance;
 
 int WhitePieces(const TChessboard* b) {
   const std::uint8_t* c = b->m_ucFigureCounts;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/board_geometry.h"
 #include "board/heuristics_key.h"
 #include "board/legal_move_counts.h"
 #include "board/make_white_move.h"
@@ -50,7 +51,7 @@ bool SetSafe(TChessboard* b) {
   return true;
 }
 
-bool IsEdge(int s) { return FileOf(s) == 0 || FileOf(s) == 7 || RankOf(s) == 0 || RankOf(s) == 7; }
+using board_geometry::IsEdgeSquare;
 
 bool BlackKingHasFlight(TChessboard* b) {
   return BlackKingHasFlightSquare(b, b->m_cBlackKingFile, b->m_cBlackKingRank);
@@ -187,9 +188,9 @@ TStep FewMobileMenRules(TChessboard* b, const TShortSquareList& l1, const TWhite
 bool FurtherRules(TChessboard* b, int nB, TShortSquareList& l1) {
   const std::uint8_t* c = b->m_ucFigureCounts;
   const int bk = b->BlackKingSquare();
-  if (IsEdge(bk) && c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS] <= 2 && c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] == 0 &&
-      StartMaterial(b, true) < StartMaterial(b, false) && !BlackKingHasFlight(b) &&
-      CollectBlackDefendersOfBlackKingZone(b, nullptr) != 0)
+  if (IsEdgeSquare(bk) && c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS] <= 2 &&
+      c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] == 0 && StartMaterial(b, true) < StartMaterial(b, false) &&
+      !BlackKingHasFlight(b) && CollectBlackDefendersOfBlackKingZone(b, nullptr) != 0)
     return true;
   if (nB == 1 && l1.m_ucSquares[0] == bk && CountMobileBlackMenAllPawnMoves(b, &l1) == 1 &&
       CountBlackMenWithLegalMove(b, &l1) > 1 && BlackKingFlightsLifted(b) == 1 && Pieces(c, true) <= 2) {
@@ -232,8 +233,8 @@ bool KeyFigureRule(TChessboard* b) {
   }
   if (nF <= 1) return true;
   const int bk = b->BlackKingSquare();
-  if (!(b->m_uiSpecialHeuristics & SH_KEEPKINGONTHEEDGE) || !IsEdge(bk) || key >= 64 || second >= 64 ||
-      b->m_ucSquares[key] != WHITE_ROOK || !IsEdge(key) || !IsEdge(second))
+  if (!(b->m_uiSpecialHeuristics & SH_KEEPKINGONTHEEDGE) || !IsEdgeSquare(bk) || key >= 64 || second >= 64 ||
+      b->m_ucSquares[key] != WHITE_ROOK || !IsEdgeSquare(key) || !IsEdgeSquare(second))
     return false;
   if (FileOf(key) == FileOf(second) ? FileOf(bk) != FileOf(key) : RankOf(bk) != RankOf(key)) return false;
   TShortSquareList s{};

@@ -19,21 +19,21 @@ using board_geometry::Sign;
 
 constexpr int kKnightJumps[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
 
-bool IsOrthogonal(int a, int b) { return a != b && (FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b)); }
-bool IsDiagonal(int a, int b) { return a != b && Abs(FileOf(a) - FileOf(b)) == Abs(RankOf(a) - RankOf(b)); }
+using board_geometry::OnOneDiagonal;
+using board_geometry::OnOneFileOrRank;
 
 // The squares strictly between a and b (on a common line) are empty, the
 // man's own square counting as empty.
 bool IsLineClear(const TChessboard* board, int vacated, int a, int b) {
   if (a == b) return true;
-  if (!IsOrthogonal(a, b) && !IsDiagonal(a, b)) return false;
+  if (!OnOneFileOrRank(a, b) && !OnOneDiagonal(a, b)) return false;
   return IsPathClearIgnoringSquare(board, FileOf(vacated), RankOf(vacated), FileOf(a), RankOf(a), FileOf(b), RankOf(b));
 }
 
 // A queen, rook or bishop standing on `at` (having left `from`) bears on n.
 bool SliderBearsOn(const TChessboard* board, int from, int at, int n, bool orthogonal, bool diagonal) {
   if (at == n) return true;
-  if (!((orthogonal && IsOrthogonal(at, n)) || (diagonal && IsDiagonal(at, n)))) return false;
+  if (!((orthogonal && OnOneFileOrRank(at, n)) || (diagonal && OnOneDiagonal(at, n)))) return false;
   return IsLineClear(board, from, at, n);
 }
 
@@ -132,7 +132,7 @@ bool RookJoins(const TChessboard* board, int s, int n) {
 // The man steps off the line between n and a White slider behind it.
 bool OpensLine(TChessboard* board, int s, int n) {
   const TFigureCode man = board->m_ucSquares[s];
-  const bool orthogonal = IsOrthogonal(s, n), diagonal = IsDiagonal(s, n);
+  const bool orthogonal = OnOneFileOrRank(s, n), diagonal = OnOneDiagonal(s, n);
   if ((!orthogonal && !diagonal) || !IsLineClear(board, s, s, n)) return false;
   if (man == WHITE_QUEEN || (man == WHITE_BISHOP && !orthogonal) || (man == WHITE_ROOK && !diagonal)) return false;
   const int df = Sign(FileOf(s) - FileOf(n)), dr = Sign(RankOf(s) - RankOf(n));

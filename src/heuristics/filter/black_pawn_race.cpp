@@ -67,10 +67,7 @@ bool IsManInLineAccepted(TChessboard* b, int s, int sx, int sy) {
   return CanPawnTakeTowards(b, s, -alongLine);
 }
 
-bool IsOnDiagonalOf(int q, int target) {
-  const int dx = std::abs(FileOf(q) - FileOf(target)), dy = std::abs(RankOf(q) - RankOf(target));
-  return dx == dy && dx != 0;
-}
+using board_geometry::OnOneDiagonal;
 
 bool IsCornerUsable(const TChessboard* b, int rook, int corner, int target) {
   return board_geometry::IsWalkClear(b, rook, corner) && board_geometry::IsWalkClear(b, corner, target) &&
@@ -135,7 +132,7 @@ bool CanWhiteRookReachSquareInMoves(TChessboard* board, int s, int f, int r, int
 bool CanWhiteBishopReachSquareInMoves(TChessboard* board, int s, int f, int r, int m) {
   const int target = SquareAt(f, r);
   if (s == target) return true;
-  if (IsOnDiagonalOf(s, target) && IsWhiteSliderPathPassable(board, FileOf(s), RankOf(s), f, r)) return true;
+  if (OnOneDiagonal(s, target) && IsWhiteSliderPathPassable(board, FileOf(s), RankOf(s), f, r)) return true;
   if (m == 1) return false;
   constexpr int kDiagonals[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
   for (const auto& dir : kDiagonals) {
@@ -143,7 +140,7 @@ bool CanWhiteBishopReachSquareInMoves(TChessboard* board, int s, int f, int r, i
       const int q = SquareAt(x, y);
       const TFigureCode on = board->m_ucSquares[q];
       if (IsWhite(on)) break;
-      if (IsOnDiagonalOf(q, target) && board_geometry::IsWalkClear(board, q, target) &&
+      if (OnOneDiagonal(q, target) && board_geometry::IsWalkClear(board, q, target) &&
           !IsSquareAttackedByBlack(board, x, y))
         return true;
       if (on != EMPTY) break;

@@ -4,6 +4,7 @@
 
 #include "board/attacker_lists.h"
 #include "board/black_captures.h"
+#include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/global_register.h"
 #include "board/global_register_answer.h"
@@ -14,6 +15,7 @@
 #include "board/make_black_move.h"
 #include "board/make_move_result.h"
 #include "board/make_white_move.h"
+#include "board/men_on_board.h"
 #include "board/pins_and_exposure.h"
 #include "board/register_comparability.h"
 #include "board/search_context.h"
@@ -54,9 +56,9 @@ constexpr std::uint16_t DEPTH_DEEP_ROOT = 255;
 constexpr std::uint16_t DEEP_ROOT_PLIES = 9;
 constexpr int MAX_TEMPO_WALK = 9;
 
-bool IsEdgeSquare(int s) { return FileOf(s) == 0 || FileOf(s) == 7 || RankOf(s) == 0 || RankOf(s) == 7; }
+using board_geometry::IsEdgeSquare;
 bool IsInnerSquare(int s) { return !IsEdgeSquare(s); }
-bool IsCorner(int s) { return (FileOf(s) == 0 || FileOf(s) == 7) && (RankOf(s) == 0 || RankOf(s) == 7); }
+using board_geometry::IsCorner;
 
 int WhiteFigures(const TChessboard* b) {
   const std::uint8_t* fc = b->m_ucFigureCounts;
@@ -65,11 +67,6 @@ int WhiteFigures(const TChessboard* b) {
 int AllFigures(const TChessboard* b) {
   const std::uint8_t* fc = b->m_ucFigureCounts;
   return WhiteFigures(b) + fc[FC_BLACK_QUEENS] + fc[FC_BLACK_ROOKS] + fc[FC_BLACK_BISHOPS] + fc[FC_BLACK_KNIGHTS];
-}
-int MenOnBoard(const TChessboard* b) {
-  int n = 2;
-  for (const std::uint8_t c : b->m_ucFigureCounts) n += c;
-  return n;
 }
 
 // The move that produced the board captured nothing and left no pawn on
@@ -547,7 +544,7 @@ std::int16_t TEvaluation<SweepingRook, SecondPass, RootMoves>::ReviewTwoSurvivor
     return EvaluateWhiteMove<SweepingRook, false, RootMoves>(N, E, false, m_bPinCount, m_bInCheck);
   }
   // Step 22b: many men near the Black king.
-  if (!(N->m_usStateFlags & SF_ROOT_UNFILTERED) || (N->m_usNodeFlags & NF_DEPTH_VARIANT) || MenOnBoard(N) < 12)
+  if (!(N->m_usStateFlags & SF_ROOT_UNFILTERED) || (N->m_usNodeFlags & NF_DEPTH_VARIANT) || MenByFigureCounts(N) < 12)
     return result;
   int around = 0;
   const int ck = C->BlackKingSquare();

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "board/black_captures.h"
+#include "board/board_geometry.h"
 #include "board/make_move_result.h"
 #include "board/make_white_move.h"
 #include "board/search_context.h"
@@ -24,8 +25,8 @@
 
 namespace {
 
-int Sign(int x) { return (x > 0) - (x < 0); }
-bool SharesFileOrRank(int a, int b) { return FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b); }
+using board_geometry::OnOneFileOrRankOrSame;
+using board_geometry::Sign;
 
 // Black can take the man on the square, asked once.
 class TTakeTest {
@@ -82,7 +83,7 @@ void ApplyQueenContactRule(const TFilterCall& call, const TEvaluationFacts& /*fa
   // The phase on the node: the queen's old square by the king.
   if (KingDistance(q, k) == 1) {
     if (!N->IsWhiteToMove() && takenBefore()) return;
-    if (!SharesFileOrRank(q, k)) return;
+    if (!OnOneFileOrRankOrSame(q, k)) return;
   } else if (!WalksMeetFreeStopSquare(N, q, k, !takenBefore())) {
     return;
   }
@@ -95,7 +96,7 @@ void ApplyQueenContactRule(const TFilterCall& call, const TEvaluationFacts& /*fa
   if (KingDistance(t, k2) == 1) {
     if (!c.C->IsWhiteToMove() && takenAfter())
       final = true;
-    else if (SharesFileOrRank(t, k2))
+    else if (OnOneFileOrRankOrSame(t, k2))
       return;
   }
   if (!final) {

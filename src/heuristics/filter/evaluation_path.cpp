@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/attacker_list_variants.h"
+#include "board/board_geometry.h"
 #include "board/legal_move_counts.h"
 #include "board/make_move_result.h"
 #include "board/make_white_move.h"
@@ -47,9 +48,9 @@ constexpr int FORCED_WIN_MAX_DEPTH = 9;
 constexpr int FORCED_WIN_RESERVE_PLIES = 11;
 constexpr int FORCED_WIN_PLIES_PER_EXTRA_PAWN = 4;
 
-int Sign(int x) { return (x > 0) - (x < 0); }
-bool IsEdgeSquare(int s) { return FileOf(s) == 0 || FileOf(s) == 7 || RankOf(s) == 0 || RankOf(s) == 7; }
-bool IsCorner(int s) { return (FileOf(s) == 0 || FileOf(s) == 7) && (RankOf(s) == 0 || RankOf(s) == 7); }
+using board_geometry::IsCorner;
+using board_geometry::IsEdgeSquare;
+using board_geometry::Sign;
 
 int CapturedRankOf(const TChessboard* b, TFigureCode captured) {
   if (captured == EMPTY) return 0;

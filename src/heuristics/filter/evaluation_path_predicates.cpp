@@ -21,8 +21,8 @@
 
 namespace {
 
-int Sign(int x) { return (x > 0) - (x < 0); }
-bool IsEdgeSquare(int s) { return FileOf(s) == 0 || FileOf(s) == 7 || RankOf(s) == 0 || RankOf(s) == 7; }
+using board_geometry::IsEdgeSquare;
+using board_geometry::Sign;
 
 // The squares strictly between a and b on their common line are empty; a
 // and b must share a file, rank or diagonal.
@@ -33,10 +33,7 @@ bool IsOpenBetween(const TChessboard* board, int a, int b) {
   return true;
 }
 
-bool ShareLine(int a, int b) {
-  const int df = std::abs(FileOf(a) - FileOf(b)), dr = std::abs(RankOf(a) - RankOf(b));
-  return a != b && (df == 0 || dr == 0 || df == dr);
-}
+using board_geometry::OnOneLine;
 
 int KeptBlockedCount(const TChessboard* board) {
   return std::min<int>(StateOf(board).m_HeuristicLine.m_ucKeptBlockedCount, 8);
@@ -96,7 +93,7 @@ bool AreTwoWhiteSlidersOnBlackKingRay(const TChessboard* board, int fileStep, in
 
 bool IsBlackSliderBehindSquare(const TChessboard* board, TMove move, int square) {
   const int t = move.m_ucTo;
-  if (square == t || !ShareLine(t, square) || !IsOpenBetween(board, t, square)) return false;
+  if (square == t || !OnOneLine(t, square) || !IsOpenBetween(board, t, square)) return false;
   const int sf = Sign(FileOf(square) - FileOf(t)), sr = Sign(RankOf(square) - RankOf(t));
   const int beyond = FirstManFrom(board, FileOf(square), RankOf(square), sf, sr);
   if (beyond == NO_SQUARE) return false;
@@ -118,7 +115,7 @@ bool IsBlackKingAlignedWithPath(const TChessboard* board, int s, int t) {
                                    std::abs(x - RankOf(t)) == std::abs(FileOf(t) - FileOf(s));
     if (!fits) continue;
     const bool straight = c == s || IsOpenBetween(board, c, s);
-    const bool diagonal = c == t || (ShareLine(c, t) && IsOpenBetween(board, c, t));
+    const bool diagonal = c == t || (OnOneLine(c, t) && IsOpenBetween(board, c, t));
     return straight && diagonal;
   }
   return false;
@@ -365,12 +362,12 @@ bool IsEdgeSquareGuardedOnlyByKingAndKnight(const TChessboard* board, int square
 bool IsWhiteMoveSafeAndUnpinned(const TChessboard* board, TMove move) {
   const int from = move.m_ucFrom, to = move.m_ucTo;
   if (IsWhite(board->m_ucSquares[to]) || !IsWhite(board->m_ucSquares[from])) return false;
-  if (ShareLine(from, to) && !IsOpenBetween(board, from, to)) return false;
+  if (OnOneLine(from, to) && !IsOpenBetween(board, from, to)) return false;
   if (board->m_ucSquares[from] == WHITE_KING) return !IsSquareAttackedByBlack(board, FileOf(to), RankOf(to));
   if (!PinRuleAllowsWhiteMove(board, from, to)) return false;
   const int bk = board->BlackKingSquare();
-  if (ShareLine(from, bk)) {
-    const bool along = ShareLine(to, bk) && (Sign(FileOf(to) - FileOf(bk)) == Sign(FileOf(from) - FileOf(bk))) &&
+  if (OnOneLine(from, bk)) {
+    const bool along = OnOneLine(to, bk) && (Sign(FileOf(to) - FileOf(bk)) == Sign(FileOf(from) - FileOf(bk))) &&
                        (Sign(RankOf(to) - RankOf(bk)) == Sign(RankOf(from) - RankOf(bk)));
     if (!along && IsPinnedToBlackKing(board, FileOf(from), RankOf(from))) return false;
   }

@@ -8,6 +8,8 @@
 
 #include "board/attacker_lists.h"
 #include "board/black_captures.h"
+#include "board/board_geometry.h"
+#include "board/knight_tables.h"
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
 #include "board/make_move_result.h"
@@ -32,15 +34,7 @@ bool HasBlackFigure(const TChessboard* b) {
   return fc[FC_BLACK_QUEENS] + fc[FC_BLACK_ROOKS] + fc[FC_BLACK_BISHOPS] + fc[FC_BLACK_KNIGHTS] != 0;
 }
 
-bool OnOneLine(int a, int b) {
-  const int df = std::abs(FileOf(a) - FileOf(b)), dr = std::abs(RankOf(a) - RankOf(b));
-  return a != b && (df == 0 || dr == 0 || df == dr);
-}
-
-bool IsKnightJump(int a, int b) {
-  const int df = std::abs(FileOf(a) - FileOf(b)), dr = std::abs(RankOf(a) - RankOf(b));
-  return (df == 1 && dr == 2) || (df == 2 && dr == 1);
-}
+using board_geometry::OnOneLine;
 
 // The pawn on its square may not leave its line to the Black king.
 bool IsPawnPinned(const TChessboard* b, int pawn) {

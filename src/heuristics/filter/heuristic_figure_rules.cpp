@@ -8,6 +8,7 @@
 
 #include "board/attacker_lists.h"
 #include "board/black_captures.h"
+#include "board/board_geometry.h"
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
@@ -31,12 +32,12 @@ namespace {
 
 constexpr int CentreDistance[8] = {3, 2, 1, 0, 0, 1, 2, 3};
 
-int Sign(int x) { return (x > 0) - (x < 0); }
+using board_geometry::Sign;
 int Manhattan(int a, int b) { return std::abs(FileOf(a) - FileOf(b)) + std::abs(RankOf(a) - RankOf(b)); }
 bool HasRookOrQueen(const TChessboard* b) {
   return b->m_ucFigureCounts[FC_WHITE_ROOKS] + b->m_ucFigureCounts[FC_WHITE_QUEENS] > 0;
 }
-bool SharesDiagonal(int a, int b) { return std::abs(FileOf(a) - FileOf(b)) == std::abs(RankOf(a) - RankOf(b)); }
+using board_geometry::OnOneDiagonalOrSame;
 
 bool IsKnightHuntOn(const TFilterCall& call, const THeuristicFacts& f) {
   return f.m_bKnightFacts && f.sqBlackKnight != HEURISTIC_NO_SQUARE &&
@@ -169,8 +170,8 @@ void ApplyDiagonalRules(const TFilterCall& call, THeuristicFacts& f, THeuristicC
   TChessboard* N = call.m_pBoard;
   const int bk = N->BlackKingSquare();
   if (f.bBlackKingInCorner || f.nBlackKingEdge == 0) {
-    if (SharesDiagonal(c.m_iFrom, bk)) {
-      c.AddP(SharesDiagonal(c.m_iTo, bk) ? 1 : f.bBlackKingInCorner ? 5 : 3);
+    if (OnOneDiagonalOrSame(c.m_iFrom, bk)) {
+      c.AddP(OnOneDiagonalOrSame(c.m_iTo, bk) ? 1 : f.bBlackKingInCorner ? 5 : 3);
       return;
     }
   }

@@ -4,6 +4,7 @@
 // two rooks along the edge.
 
 #include "board/black_captures.h"
+#include "board/board_geometry.h"
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
 #include "board/pins_and_exposure.h"
@@ -22,12 +23,9 @@
 
 namespace {
 
-int Sign(int x) { return (x > 0) - (x < 0); }
+using board_geometry::Sign;
 
-bool SharesLine(int a, int b) {
-  const int df = FileOf(a) - FileOf(b), dr = RankOf(a) - RankOf(b);
-  return df == 0 || dr == 0 || df == dr || df == -dr;
-}
+using board_geometry::AreAligned;
 
 bool IsSafeForBlack(TChessboard* b, int s) {
   return !IsSquareCoveredByWhitePawn(b, FileOf(s), RankOf(s)) && !CanWhiteCaptureOnSquare(b, FileOf(s), RankOf(s));
@@ -108,7 +106,7 @@ void ApplyWeakPawnRule(const TFilterCall& call, const THeuristicFacts& f, THeuri
   if (!f.bWeakPawnWinnable && f.bWeakPawnUnguarded && !KingTakesUnguarded(C, s)) {
     const int t = c.m_iTo;
     const bool onLine =
-        (FileOf(t) == FileOf(s) || RankOf(t) == RankOf(s) || SharesLine(t, s)) && AreSquaresBetweenEmpty(N, t, s);
+        (FileOf(t) == FileOf(s) || RankOf(t) == RankOf(s) || AreAligned(t, s)) && AreSquaresBetweenEmpty(N, t, s);
     if (C->m_cBlackKingChecker == t && onLine && !IsSquareAttackedByBlackWithoutKing(C, FileOf(s), RankOf(s)) &&
         !IsSquareAttackedByBlackWithoutKing(C, FileOf(t), RankOf(t)) && !KingTakesUnguarded(C, t) &&
         !CanBlackRescueFigure(C, FileOf(s), RankOf(s))) {
@@ -118,7 +116,7 @@ void ApplyWeakPawnRule(const TFilterCall& call, const THeuristicFacts& f, THeuri
   }
   if (c.m_iTo == q) {
     c.AddP(-3);
-  } else if (SharesLine(c.m_iTo, q) && AreSquaresBetweenEmpty(N, c.m_iTo, q)) {
+  } else if (AreAligned(c.m_iTo, q) && AreSquaresBetweenEmpty(N, c.m_iTo, q)) {
     const int one = c.m_iTo;
     if (!BlockBlackPawnLeavesNoFlight(C, FileOf(s), RankOf(s), &one, 1)) c.AddP(-2);
   }
@@ -170,7 +168,7 @@ bool ApplyBlackMinorRule(const TFilterCall& call, const THeuristicFacts& f, THeu
       c.AddP(-7);
     } else if (const int w = FirstSquareHolding(C, WHITE_QUEEN); w != HEURISTIC_NO_SQUARE) {
       const bool check = C->m_cBlackKingChecker != CHECKER_NONE;
-      const bool threat = (C->m_cBlackKingChecker == w && SharesLine(w, n)) ||
+      const bool threat = (C->m_cBlackKingChecker == w && AreAligned(w, n)) ||
                           (check && IsSquareAttackedByWhite(C, FileOf(n), RankOf(n))) ||
                           DoesWhiteFigurePinBlackFigure(C, w);
       if (threat && !CanBlackCaptureOnSquare(C, FileOf(w), RankOf(w)) && !CanBlackRescueFigure(C, FileOf(n), RankOf(n)))

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/legal_move_counts.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-int Sign(int x) { return (x > 0) - (x < 0); }
+using board_geometry::Sign;
 
 int MinKeyToList(int square, const TShortSquareList& list) {
   int best = 127;

@@ -6,6 +6,7 @@
 #include "board/attacker_list_variants.h"
 #include "board/attacker_lists.h"
 #include "board/black_captures.h"
+#include "board/board_geometry.h"
 #include "board/heuristics_key.h"
 #include "board/make_black_move.h"
 #include "board/make_move_result.h"
@@ -28,9 +29,9 @@
 
 namespace {
 
-int Sign(int x) { return (x > 0) - (x < 0); }
+using board_geometry::Sign;
 
-bool IsEdgeSquare(int s) { return FileOf(s) == 0 || FileOf(s) == 7 || RankOf(s) == 0 || RankOf(s) == 7; }
+using board_geometry::IsEdgeSquare;
 
 // The first square holding the code from a1 up, 255 none.
 std::uint8_t FirstSquareOf(const TChessboard* board, TFigureCode code) {

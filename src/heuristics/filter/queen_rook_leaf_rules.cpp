@@ -2,6 +2,7 @@
 
 #include "board/attacker_lists.h"
 #include "board/black_captures.h"
+#include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/figure_codes.h"
 #include "board/legal_move_counts.h"
@@ -58,10 +59,7 @@ bool CanWhiteReach(TChessboard* board, int square) {
   return CanWhiteReachSquare(board, FileOf(square), RankOf(square), reach);
 }
 
-bool IsCornerSquare(int square) {
-  const int f = FileOf(square), r = RankOf(square);
-  return (f == 0 || f == 7) && (r == 0 || r == 7);
-}
+using board_geometry::IsCorner;
 
 // Black to move, in check by one man: Black can take it.
 bool CanBlackTakeChecker(TChessboard* board) {
@@ -132,7 +130,7 @@ bool IsQueenRookPositionWon(TChessboard* board) {
   // flights that can only give up its heavy man.
   const int king = board->BlackKingSquare();
   if (BlackKingHasFlightSquare(board, board->m_cBlackKingFile, board->m_cBlackKingRank)) {
-    if (IsCornerSquare(king) && KingDistance(king, board->WhiteKingSquare()) == 2 &&
+    if (IsCorner(king) && KingDistance(king, board->WhiteKingSquare()) == 2 &&
         AllBlackRepliesLoseKingOrHeavyPiece(board))
       return true;
   } else if (!CanBlackTakeChecker(board) && AllBlackMovesHangHeavyPiece(board)) {

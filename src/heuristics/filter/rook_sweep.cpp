@@ -1,6 +1,7 @@
 #include "heuristics/filter/rook_sweep.h"
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/heuristics_entry_calls.h"
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-int Sign(int x) { return (x > 0) - (x < 0); }
+using board_geometry::Sign;
 
 bool IsBlackPawnOn(const TChessboard* b, int f, int r) {
   return OnBoard(f, r) && IsBlackPawnCode(b->m_ucSquares[SquareAt(f, r)]);

@@ -2,11 +2,12 @@
 
 #include <vector>
 
+#include "board/board_geometry.h"
 #include "board/square_attacks.h"
 
 namespace {
 
-int Sign(int x) { return (x > 0) - (x < 0); }
+using board_geometry::Sign;
 
 int BlackMinorSquare(const TChessboard* b) {
   const TFigureCode code = b->m_ucFigureCounts[FC_BLACK_BISHOPS] > 0   ? BLACK_BISHOP

@@ -1,5 +1,6 @@
 #include "heuristics/filter/white_king_route.h"
 
+#include "board/board_geometry.h"
 #include "board/legal_move_counts.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-int Sign(int x) { return (x > 0) - (x < 0); }
+using board_geometry::Sign;
 
 // A walk from (f, r) toward the king's square in steps; true within `near`
 // of the king's coordinate along the walk, false at the first man.

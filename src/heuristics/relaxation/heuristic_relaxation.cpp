@@ -12,6 +12,7 @@
 #include "board/figure_counts.h"
 #include "board/heuristics_key.h"
 #include "board/legal_move_counts.h"
+#include "board/men_on_board.h"
 #include "board/search_context.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
@@ -30,7 +31,6 @@
 
 namespace {
 
-constexpr std::array<int, 8> kEdgeDistance{0, 1, 2, 3, 3, 2, 1, 0};
 // The forced-mate search has levels 0 to 9.
 constexpr std::int8_t kTopForcedMateLevel = 9;
 
@@ -90,11 +90,6 @@ int FirstWhiteQueenSquare(const TChessboard* board) {
   return -1;
 }
 
-int MenOnBoard(const TChessboard* board) {
-  return static_cast<int>(std::count_if(std::begin(board->m_ucSquares), std::end(board->m_ucSquares),
-                                        [](std::uint8_t code) { return code != EMPTY; }));
-}
-
 int KingsDistance(const TChessboard* board) { return KingDistance(board->WhiteKingSquare(), board->BlackKingSquare()); }
 
 // The tests that let the strict edge heuristic allow exceptions.
@@ -137,7 +132,7 @@ void SetExtEdge(TRelax& r) {
 std::int8_t ChooseEdgeSuccessor(TRelax& r) {
   TChessboard* b = r.board;
   const int kf = b->m_cBlackKingFile, kr = b->m_cBlackKingRank;
-  const int d = std::min(kEdgeDistance[static_cast<std::size_t>(kf)], kEdgeDistance[static_cast<std::size_t>(kr)]);
+  const int d = std::min(EdgeDistance[static_cast<std::size_t>(kf)], EdgeDistance[static_cast<std::size_t>(kr)]);
   const int n = r.WhiteFigures();
   const int flights = CountBlackKingFlightsKingLifted(b);
   const bool depthVariant = (b->m_usNodeFlags & NF_DEPTH_VARIANT) != 0;

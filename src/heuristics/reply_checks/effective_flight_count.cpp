@@ -23,8 +23,7 @@ using king_cage::ForEachNeighbour;
 constexpr int kMaxFlights = 8;
 constexpr int kSecondRingLimit = 5;
 
-bool IsEdge(int f, int r) { return f == 0 || f == 7 || r == 0 || r == 7; }
-bool IsEdgeSq(int s) { return IsEdge(FileOf(s), RankOf(s)); }
+using board_geometry::IsEdgeSquare;
 
 struct TMaterial {
   int queens, rooks, heavy, pieces, minors;
@@ -44,7 +43,7 @@ struct TFlights {
   int Effective(bool edgeHalf) const {
     if (!edgeHalf) return m_iCount;
     int edge = 0;
-    for (int i = 0; i < m_iCount; ++i) edge += IsEdgeSq(m_ucSquares[i]) ? 1 : 0;
+    for (int i = 0; i < m_iCount; ++i) edge += IsEdgeSquare(m_ucSquares[i]) ? 1 : 0;
     return m_iCount - edge / 2;
   }
 };
@@ -117,7 +116,7 @@ bool FourFlightsCountAsThree(TChessboard* b, const TFlights& l, const TMaterial&
   for (int i = 0; i < 4; ++i) {
     ++perFile[FileOf(list[i])];
     ++perRank[RankOf(list[i])];
-    allOnEdge = allOnEdge && IsEdgeSq(list[i]);
+    allOnEdge = allOnEdge && IsEdgeSquare(list[i]);
   }
   const int kf = b->m_cBlackKingFile, kr = b->m_cBlackKingRank;
   // The first file holding three flights, else the first such rank.
@@ -130,7 +129,7 @@ bool FourFlightsCountAsThree(TChessboard* b, const TFlights& l, const TMaterial&
     if (rankHit != perRank + 8) dr = static_cast<int>(rankHit - perRank) - kr;
   }
   if (df == 0 && dr == 0) return false;
-  if (allOnEdge && IsEdge(kf + df, kr + dr)) return true;
+  if (allOnEdge && IsEdgeSquare(kf + df, kr + dr)) return true;
   const bool file = df != 0;
   if (file ? WhiteHeavyPieceSeesFileAtKingRank(b, kf + 2 * df) : WhiteHeavyPieceSeesRankAtKingFile(b, kr + 2 * dr))
     return true;
@@ -199,7 +198,7 @@ bool IsFlightSettled(TChessboard* b, int s, int limit, const TMaterial& w, bool 
   if (c <= limit) return true;
   if (c == limit + 1) {
     if (w.queens > 0 && QueenSharesFlightNeighbour(b, FileOf(s), RankOf(s))) return true;
-    if (IsEdgeSq(s) && w.heavy >= 1 && w.pieces >= 3 && CountBlackOfficers(b) == 0) return true;
+    if (IsEdgeSquare(s) && w.heavy >= 1 && w.pieces >= 3 && CountBlackOfficers(b) == 0) return true;
     if (w.heavy >= 2 && DoesWhiteHeavyPieceControlLineBesideKing(b) &&
         CountBlackKingSecondRingSquares(b) <= kSecondRingLimit)
       return true;

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 
+#include "board/board_geometry.h"
 #include "board/global_register.h"
 #include "board/global_register_answer.h"
 #include "board/global_register_registry.h"
@@ -29,7 +30,7 @@ constexpr int kMostFigures = 4;
 constexpr int kMostMenForBlockTests = 5;
 constexpr int kMinPliesForQueenLift = 8;
 
-int Sign(int v) { return (v > 0) - (v < 0); }
+using board_geometry::Sign;
 
 // The first man met walking from `from` away from `centre` along their
 // common line; EMPTY at the edge.
@@ -41,8 +42,8 @@ TFigureCode FirstManBeyond(const TChessboard* b, int from, int centre) {
 }
 
 bool HasBits(TFigureCode code, TFigureCode bits) { return (code & bits) == bits; }
-bool OnDiagonal(int a, int b) { return std::abs(FileOf(a) - FileOf(b)) == std::abs(RankOf(a) - RankOf(b)); }
-bool OnFileOrRank(int a, int b) { return FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b); }
+using board_geometry::OnOneDiagonalOrSame;
+using board_geometry::OnOneFileOrRankOrSame;
 
 // Does the Black pawn on s take part in the play?
 bool IsPawnKept(const TChessboard* b, int s) {
@@ -53,10 +54,10 @@ bool IsPawnKept(const TChessboard* b, int s) {
   if (onKingRank && !rookPawn) return true;
   // It shields the Black king from a White line piece.
   if (onKingRank && HasBits(FirstManBeyond(b, s, bk), WHITE_ROOK)) return true;
-  if (OnDiagonal(s, bk) && HasBits(FirstManBeyond(b, s, bk), WHITE_BISHOP)) return true;
+  if (OnOneDiagonalOrSame(s, bk) && HasBits(FirstManBeyond(b, s, bk), WHITE_BISHOP)) return true;
   // It shields the White king from a Black line piece.
-  if (OnFileOrRank(s, wk) && HasBits(FirstManBeyond(b, s, wk), BLACK_ROOK)) return true;
-  if (OnDiagonal(s, wk) && HasBits(FirstManBeyond(b, s, wk), BLACK_BISHOP)) return true;
+  if (OnOneFileOrRankOrSame(s, wk) && HasBits(FirstManBeyond(b, s, wk), BLACK_ROOK)) return true;
+  if (OnOneDiagonalOrSame(s, wk) && HasBits(FirstManBeyond(b, s, wk), BLACK_BISHOP)) return true;
   return false;
 }
 

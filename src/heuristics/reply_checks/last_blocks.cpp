@@ -5,6 +5,7 @@
 // on the first rank still.
 #include <cstdlib>
 
+#include "board/board_geometry.h"
 #include "board/line_rights.h"
 #include "board/pins_and_exposure.h"
 #include "board/search_context.h"
@@ -24,11 +25,9 @@ namespace {
 
 constexpr std::uint8_t kNoSquare = 255;
 
-bool IsOnDiagonalThrough(int square, int centre) {
-  return std::abs(FileOf(square) - FileOf(centre)) == std::abs(RankOf(square) - RankOf(centre));
-}
+using board_geometry::OnOneDiagonalOrSame;
 bool IsOnBlackKingDiagonal(const TChessboard* b, int square) {
-  return IsOnDiagonalThrough(square, b->BlackKingSquare());
+  return OnOneDiagonalOrSame(square, b->BlackKingSquare());
 }
 int SquareColour(int square) { return (FileOf(square) + RankOf(square)) & 1; }
 
@@ -111,8 +110,8 @@ TBlockOutcome CheckSweepingWhiteRook(TReplyCheckCall& call) {
   const int rootKing = root->BlackKingSquare();
   if (KingDistance(rootKing, r) == 1 && (FileOf(rootKing) == FileOf(r) || RankOf(rootKing) == RankOf(r)))
     s = FindDiagonalNeighbourNextToBlackKing(root, r);
-  if (a == r || IsOnDiagonalThrough(a, r)) return TBlockOutcome::Pass;
-  if (s != kNoSquare && (a == s || IsOnDiagonalThrough(a, s))) return TBlockOutcome::Pass;
+  if (a == r || OnOneDiagonalOrSame(a, r)) return TBlockOutcome::Pass;
+  if (s != kNoSquare && (a == s || OnOneDiagonalOrSame(a, s))) return TBlockOutcome::Pass;
   if (!CanWhiteCaptureOnSquare(b, FileOf(a), RankOf(a))) return AcceptOnShortMate(b);
   return TBlockOutcome::Pass;
 }

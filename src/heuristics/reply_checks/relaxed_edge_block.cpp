@@ -3,6 +3,7 @@
 // search runs and the objection deferred for some moves where asked.
 #include <algorithm>
 
+#include "board/board_geometry.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "heuristics/choice/choice_position_predicates.h"
@@ -23,7 +24,7 @@ constexpr std::uint8_t kDeferredMark = 0x20;
 constexpr std::uint16_t kSealPlies = 7;
 constexpr int kHeavyPiecesForQueenEdge = 3;
 
-bool IsOnEdgeLine(int square) { return IsEdgeSquare(square); }
+using board_geometry::IsEdgeSquare;
 
 bool IsInnerCornerSquare(int square) { return square == B2 || square == B7 || square == G2 || square == G7; }
 
@@ -107,11 +108,7 @@ TViolation JudgeKingOffEdge(TChessboard* b, TFigureCode whiteCapture) {
   return v;
 }
 
-bool SharesEdgeLine(int a, int b) {
-  const bool file = FileOf(a) == FileOf(b) && (FileOf(a) == 0 || FileOf(a) == 7);
-  const bool rank = RankOf(a) == RankOf(b) && (RankOf(a) == 0 || RankOf(a) == 7);
-  return file || rank;
-}
+using board_geometry::OnOneEdgeLine;
 
 // Step 5: a rook as key White figure must keep the king on its edge line.
 bool ViolatesKeyRook(TChessboard* b, bool whiteCaptured) {
@@ -121,9 +118,9 @@ bool ViolatesKeyRook(TChessboard* b, bool whiteCaptured) {
       b->m_usPliesLeft <= b->m_usRootPlies / 2)
     return false;
   const int king = b->BlackKingSquare();
-  if (SharesEdgeLine(king, s.m_ucKeyWhiteFigureSquare) || whiteCaptured) return false;
+  if (OnOneEdgeLine(king, s.m_ucKeyWhiteFigureSquare) || whiteCaptured) return false;
   TMove check;
-  return !(IsOnEdgeLine(king) && FindCheckAllowingOnlyRetreat(b, &check) != 0);
+  return !(IsEdgeSquare(king) && FindCheckAllowingOnlyRetreat(b, &check) != 0);
 }
 
 enum class TSweep : std::uint8_t { Keep, NextBlock, Violated };
@@ -133,8 +130,8 @@ enum class TSweep : std::uint8_t { Keep, NextBlock, Violated };
 TSweep JudgeSweepingRook(const TChessboard* b, bool whiteCaptured) {
   const TChessboard* root = StateOf(b).m_Line.m_pRootNode;
   const int king = b->BlackKingSquare();
-  if (root == nullptr || root->EdgeDistanceOfBlackKing() != 0 || !IsOnEdgeLine(king)) return TSweep::NextBlock;
-  if (SharesEdgeLine(king, root->BlackKingSquare()) || whiteCaptured) return TSweep::NextBlock;
+  if (root == nullptr || root->EdgeDistanceOfBlackKing() != 0 || !IsEdgeSquare(king)) return TSweep::NextBlock;
+  if (OnOneEdgeLine(king, root->BlackKingSquare()) || whiteCaptured) return TSweep::NextBlock;
   return TSweep::Violated;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "board/board_geometry.h"
 #include "board/chessboard.h"
 #include "board/figure_counts.h"
 #include "board/move.h"
@@ -76,9 +77,7 @@ inline int WhiteMinorPieces(const TChessboard* b) { return WhiteBishops(b) + Whi
 
 inline int KingsDistance(const TChessboard* b) { return KingDistance(b->WhiteKingSquare(), b->BlackKingSquare()); }
 
-inline bool IsEdgeSquare(int square) {
-  return FileOf(square) == 0 || FileOf(square) == 7 || RankOf(square) == 0 || RankOf(square) == 7;
-}
+using board_geometry::IsEdgeSquare;
 inline bool IsBlackKingOnTheEdge(const TChessboard* b) { return b->EdgeDistanceOfBlackKing() == 0; }
 
 }  // namespace reply_checks

@@ -5,6 +5,7 @@
 #include "board/legal_move_counts.h"
 #include "board/make_move_result.h"
 #include "board/make_white_move.h"
+#include "board/men_on_board.h"
 #include "board/move_generators.h"
 #include "board/pins_and_exposure.h"
 #include "board/square_attacks.h"
@@ -22,12 +23,6 @@ namespace {
 
 constexpr int kMostMenForRegisters = 7;
 constexpr int kZugzwangMoves = 3;
-
-int MenOnBoard(const TChessboard* b) {
-  int n = 2;
-  for (const std::uint8_t c : b->m_ucFigureCounts) n += c;
-  return n;
-}
 
 // Black's legal moves, counted up to three, with the squares the first two
 // start from.
@@ -80,7 +75,7 @@ std::uint8_t TryWhiteMoves(TChessboard* board, const TMove* moves, int count) {
 }  // namespace
 
 bool CanWhiteRecaptureIntoKnownMate(TChessboard* board) {
-  if (board->m_usPliesLeft == 1 || MenOnBoard(board) > kMostMenForRegisters) return false;
+  if (board->m_usPliesLeft == 1 || MenByFigureCounts(board) > kMostMenForRegisters) return false;
   TMove moves[ATTACKER_LIST_CAPACITY];
   const int n = GenerateLegalWhiteMovesToSquare(board, board->m_LastMove.m_ucTo, moves);
   for (int i = 0; i < n; ++i) {

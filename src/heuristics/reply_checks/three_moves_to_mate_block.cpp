@@ -3,6 +3,7 @@
 // and no White pawn near promotion, makes the mate doubtful.
 
 #include "heuristics/reply_checks/three_moves_to_mate_block.h"
+#include "board/men_on_board.h"
 #include "board/special_heuristic_bits.h"
 #include "heuristics/relaxation/king_zone_counts.h"
 #include "heuristics/reply_checks/reply_check_blocks.h"
@@ -15,12 +16,6 @@ constexpr std::uint16_t kThreeMovePlies = 5;
 constexpr std::uint16_t kDistanceTestPlies = 15;
 constexpr std::uint16_t kMinorPieceTestPlies = 9;
 constexpr int kFewMen = 8;
-
-int MenOnBoard(const TChessboard* b) {
-  int n = 2;
-  for (const std::uint8_t c : b->m_ucFigureCounts) n += c;
-  return n;
-}
 
 int BlackMenNextToKing(const TChessboard* b) {
   int n = 0;
@@ -88,7 +83,8 @@ TBlockOutcome CheckThreeMovesToMate(TReplyCheckCall& call) {
   const bool noPawn = WhitePawns(b) == 0;
   // Step 2, case A: no heavy piece and at most two minor ones, or no minor one.
   if ((heavy == 0 && minor <= 2) || minor == 0) {
-    if (y != nullptr && y->m_usPliesLeft + 5 >= y->m_usRootPlies && MenOnBoard(b) < kFewMen) return TBlockOutcome::Pass;
+    if (y != nullptr && y->m_usPliesLeft + 5 >= y->m_usRootPlies && MenByFigureCounts(b) < kFewMen)
+      return TBlockOutcome::Pass;
     if (d == 0) {
       if (minor + heavy > 1 || kings < w + 2 || (y != nullptr && y->m_usPliesLeft + 7 >= y->m_usRootPlies))
         return TBlockOutcome::Pass;

@@ -77,16 +77,9 @@ bool CanFigureCheckUncapturably(TChessboard* board, int square) {
     TChessboard* pass = MakeBlackPassOnChildSlot(board);
     return pass != nullptr && CanFigureGiveCheck(pass, square);
   }
-  TMove moves[FIGURE_CHECKING_MOVES_CAPACITY];
-  const int n = AppendWhiteFigureCheckingMoves(board, square, moves);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove move = moves[i];
-    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED || child->m_cBlackKingChecker == CHECKER_NONE) continue;
-    if (!IsCheckAnswerableByCapture(child, moves[i])) return true;
-  }
-  return false;
+  // White to move has plies left, so every candidate has its child slot.
+  return AnyWhiteFigureCheck(board, square,
+                             [](TChessboard* child, TMove move) { return !IsCheckAnswerableByCapture(child, move); });
 }
 
 bool TestWithManRemoved(TChessboard* board, int target, int from, int to) {

@@ -7,6 +7,7 @@
 
 #include "board/attacker_list_variants.h"
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "candidates/candidate_generation.h"
@@ -32,9 +33,8 @@ constexpr int kOutlookPlies = 15;
 constexpr int kSearchMode2Men = 7;
 constexpr int kUncapturableCheckPlies = 19;
 constexpr int kThreatLimit = 5;
-constexpr std::uint8_t kEdgeDistance[8] = {0, 1, 2, 3, 3, 2, 1, 0};
 
-int SquareEdgeDistance(int s) { return std::min(kEdgeDistance[FileOf(s)], kEdgeDistance[RankOf(s)]); }
+using board_geometry::SquareEdgeDistance;
 
 void EdgeStepRule(TScorerCall& call) {
   TReplyFacts& r = call.m_Reply;

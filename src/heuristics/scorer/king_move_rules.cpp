@@ -34,7 +34,6 @@ namespace {
 
 using namespace scorer_inputs;
 
-constexpr std::uint8_t kEdgeDistance[8] = {0, 1, 2, 3, 3, 2, 1, 0};
 constexpr std::uint8_t kPawnWeight[6] = {8, 4, 2, 2, 1, 1};
 constexpr std::uint16_t kTouchingPiecesTwoFree = 514;
 constexpr int kManyFlightsAfterMove = 4;
@@ -65,11 +64,11 @@ void TakeBackEdgeTerm(TReplyFacts& r) {
 // KM2.
 void EdgeHeuristics(TScorerCall& call) {
   TReplyFacts& r = call.m_Reply;
-  const int oldF = kEdgeDistance[FileOf(r.m_iFrom)], oldR = kEdgeDistance[RankOf(r.m_iFrom)];
+  const int oldF = EdgeDistance[FileOf(r.m_iFrom)], oldR = EdgeDistance[RankOf(r.m_iFrom)];
   if (call.Has(SH_KEEPKINGONTHEEDGE)) {
     if (r.m_pChild->EdgeDistanceOfBlackKing() != 0) r.m_shSecondary -= 4 + oldF + oldR;
   } else if (call.Has(SH_KEEPKINGWITHINEXTEDGE)) {
-    const int newF = kEdgeDistance[FileOf(r.m_iTo)], newR = kEdgeDistance[RankOf(r.m_iTo)];
+    const int newF = EdgeDistance[FileOf(r.m_iTo)], newR = EdgeDistance[RankOf(r.m_iTo)];
     if (std::min(oldF, oldR) < std::min(newF, newR)) r.m_shSecondary -= 2 + oldF + oldR;
   }
 }

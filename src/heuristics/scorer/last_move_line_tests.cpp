@@ -22,7 +22,7 @@ using board_geometry::FirstManOnRay;
 using board_geometry::IsWalkClear;
 using board_geometry::Sign;
 
-int Abs(int x) { return x < 0 ? -x : x; }
+using board_geometry::Abs;
 bool IsWhiteCode(TFigureCode c) { return (c & 0x40) != 0; }
 bool Matches(TFigureCode c, TFigureCode mask) { return (c & mask) == mask; }
 

@@ -97,24 +97,17 @@ TReplyMade MakeReplyOnChild(TChessboard* node, TMove* moves, int index, bool ord
 THeadOutcome RunReplyLoopHead(TScorerCall& call, TMove* moves, int index) {
   TChessboard* node = call.m_pNode;
   TReplyFacts& reply = call.m_Reply;
-  reply = TReplyFacts{};
-  reply.m_Move = moves[index];
-  reply.m_iFrom = moves[index].m_ucFrom;
-  reply.m_iTo = moves[index].m_ucTo;
 
   // Step 1 and 2: make the reply on the child.
-  TChessboard* child = nullptr;
-  const TReplyMade made = MakeReplyOnChild(node, moves, index, call.m_bOrdersOnly, child);
+  const TReplyMade made = StartReply(node, moves, index, call.m_bOrdersOnly, reply);
   if (made == TReplyMade::Refused) return THeadOutcome::Next;
   if (made == TReplyMade::Decides) {
     call.m_Decision = ScorerDecision(TScorerVerdict::DecidedByReply);
     call.m_bDecided = true;
     return THeadOutcome::Decided;
   }
-  reply.m_pChild = child;
+  TChessboard* const child = reply.m_pChild;
   reply.m_ucSearchMode = node->m_ucSearchMode;
-  reply.m_MovedMan = node->m_ucSquares[reply.m_iFrom];
-  reply.m_ucCapturedKind = reply.m_Move.IsNull() ? 0 : KindOf(node->m_ucSquares[reply.m_iTo]);
 
   // Step 3: a repetition of the line.
   TSearchStatePlain& st = *call.m_pState;

@@ -23,6 +23,24 @@ THeadOutcome RunReplyLoopHead(TScorerCall& call, TMove* moves, int index);
 enum class TReplyMade : std::uint8_t { Refused, Decides, Made };
 TReplyMade MakeReplyOnChild(TChessboard* node, TMove* moves, int index, bool ordersOnly, TChessboard*& child);
 
+// The start of both scorers' reply heads: the reply's facts reset to the
+// move moves[index], the reply made on the child, and on a made reply the
+// child, the moved man and the captured kind noted.
+template <class TReply>
+TReplyMade StartReply(TChessboard* node, TMove* moves, int index, bool ordersOnly, TReply& reply) {
+  reply = TReply{};
+  reply.m_Move = moves[index];
+  reply.m_iFrom = moves[index].m_ucFrom;
+  reply.m_iTo = moves[index].m_ucTo;
+  TChessboard* child = nullptr;
+  const TReplyMade made = MakeReplyOnChild(node, moves, index, ordersOnly, child);
+  if (made != TReplyMade::Made) return made;
+  reply.m_pChild = child;
+  reply.m_MovedMan = node->m_ucSquares[reply.m_iFrom];
+  reply.m_ucCapturedKind = reply.m_Move.IsNull() ? 0 : KindOf(node->m_ucSquares[reply.m_iTo]);
+  return made;
+}
+
 // The byte of a pruned reply, and of one repeating a far position.
 inline constexpr std::uint8_t PRUNED_REPLY = 127;
 inline constexpr std::int8_t REPEATING_REPLY = -128;

@@ -1,7 +1,9 @@
 #include "heuristics/sea_snake/pendulum_piece_tests.h"
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/board_summary.h"
+#include "board/knight_tables.h"
 #include "board/move_generators.h"
 #include "board/pins_and_exposure.h"
 #include "board/special_heuristic_bits.h"
@@ -18,7 +20,7 @@ bool AttackedByBlack(const TChessboard* board, int square) {
   return IsSquareAttackedByBlack(board, FileOf(square), RankOf(square));
 }
 
-int Sign(int v) { return (v > 0) - (v < 0); }
+using board_geometry::Sign;
 
 // Every square strictly between two squares on one line is empty.
 bool ClearBetween(const TChessboard* board, int a, int b) {
@@ -27,12 +29,8 @@ bool ClearBetween(const TChessboard* board, int a, int b) {
     if (board->m_ucSquares[SquareAt(f, r)] != EMPTY) return false;
   return true;
 }
-bool OnDiagonal(int a, int b) { return a != b && std::abs(FileOf(a) - FileOf(b)) == std::abs(RankOf(a) - RankOf(b)); }
-bool OnStraight(int a, int b) { return a != b && (FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b)); }
-bool IsKnightJump(int a, int b) {
-  const int df = std::abs(FileOf(a) - FileOf(b)), dr = std::abs(RankOf(a) - RankOf(b));
-  return (df == 1 && dr == 2) || (df == 2 && dr == 1);
-}
+using board_geometry::OnOneDiagonal;
+using board_geometry::OnOneFileOrRank;
 
 // The rook rule: a White rook on the Black king's file (else rank) with at
 // most one Black man, no rook or queen, between it and the king.
@@ -59,8 +57,8 @@ bool CanWhitePieceCaptureAlongLine(const TChessboard* board, int from, int to) {
   const TFigureCode code = board->m_ucSquares[from];
   if (code == WHITE_KNIGHT)
     return IsKnightJump(from, to) && !IsWhiteFigureFrozenByPin(board, FileOf(from), RankOf(from));
-  const bool diagonal = (code == WHITE_BISHOP || code == WHITE_QUEEN) && OnDiagonal(from, to);
-  const bool straight = (code == WHITE_ROOK || code == WHITE_QUEEN) && OnStraight(from, to);
+  const bool diagonal = (code == WHITE_BISHOP || code == WHITE_QUEEN) && OnOneDiagonal(from, to);
+  const bool straight = (code == WHITE_ROOK || code == WHITE_QUEEN) && OnOneFileOrRank(from, to);
   if (!(diagonal || straight) || !ClearBetween(board, from, to)) return false;
   return PinRuleAllowsWhiteMove(board, from, to);
 }
@@ -193,13 +191,13 @@ bool CanBlackSliderReachWhiteKingLine(const TChessboard* board, int s) {
   const TFigureCode code = board->m_ucSquares[s];
   const int king = board->WhiteKingSquare();
   if (code == BLACK_ROOK || code == BLACK_QUEEN) {
-    if (OnStraight(s, king)) return OneWhiteManBetween(board, s, king);
+    if (OnOneFileOrRank(s, king)) return OneWhiteManBetween(board, s, king);
     return ReachesCrossing(board, s, SquareAt(FileOf(s), RankOf(king)), king) ||
            ReachesCrossing(board, s, SquareAt(FileOf(king), RankOf(s)), king);
   }
   if (code != BLACK_BISHOP) return false;
   if (((FileOf(s) + RankOf(s)) & 1) != ((FileOf(king) + RankOf(king)) & 1)) return false;
-  if (OnDiagonal(s, king)) return OneWhiteManBetween(board, s, king);
+  if (OnOneDiagonal(s, king)) return OneWhiteManBetween(board, s, king);
   // The crossings of the bishop's diagonals with the king's.
   const int sf = FileOf(s), sr = RankOf(s), kf = FileOf(king), kr = RankOf(king);
   const int sumS = sf + sr, difS = sf - sr, sumK = kf + kr, difK = kf - kr;

@@ -94,21 +94,13 @@ TReplyStep CheckStep(TReducedCall& call, TChessboard* child) {
 // per-reply check.
 TReplyStep ReplyHead(TReducedCall& call, TMove* moves, int index) {
   TChessboard* node = call.m_pNode;
-  TReducedReply& reply = call.m_Reply;
-  reply = TReducedReply{};
-  reply.m_Move = moves[index];
-  reply.m_iFrom = moves[index].m_ucFrom;
-  reply.m_iTo = moves[index].m_ucTo;
-  TChessboard* child = nullptr;
-  const TReplyMade made = MakeReplyOnChild(node, moves, index, call.m_bOrdersOnly, child);
+  const TReplyMade made = StartReply(node, moves, index, call.m_bOrdersOnly, call.m_Reply);
   if (made == TReplyMade::Refused) return TReplyStep::Next;
   if (made == TReplyMade::Decides) {
     Decide(call, 1);
     return TReplyStep::Decided;
   }
-  reply.m_pChild = child;
-  reply.m_MovedMan = node->m_ucSquares[reply.m_iFrom];
-  reply.m_ucCapturedKind = reply.m_Move.IsNull() ? 0 : KindOf(node->m_ucSquares[reply.m_iTo]);
+  TChessboard* const child = call.m_Reply.m_pChild;
   const TReplyStep repetition = RepetitionStep(call, moves, index, child);
   if (repetition != TReplyStep::Score) return repetition;
   const TReplyStep check = CheckStep(call, child);

@@ -57,7 +57,7 @@ constexpr std::uint32_t kPromotedMoves = SH_DONTLETPROMOTEDQUEENMOVE | SH_DONTLE
 constexpr std::uint32_t kSurroundedAndNoLoss = SH_ASSERTBLACKKINGSURROUNDED | SH_DONTLOSEANYFIGURES;
 constexpr std::int8_t kCentreDistance[8] = {3, 2, 1, 0, 0, 1, 2, 3};
 
-int Abs(int x) { return x < 0 ? -x : x; }
+using board_geometry::Abs;
 int FileDistance(int a, int b) { return Abs(FileOf(a) - FileOf(b)); }
 int RankDistance(int a, int b) { return Abs(RankOf(a) - RankOf(b)); }
 bool Gives(const TChessboard* child) { return child->m_cWhiteKingChecker != CHECKER_NONE; }
