@@ -7,6 +7,7 @@
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
+#include "board/solve_control.h"
 #include "predicates/side_move_lists.h"
 
 namespace {
@@ -58,9 +59,10 @@ int MaterialOf(const TChessboard* board, TFigureCode colour) {
 }
 
 // The side to move (White when `white`) takes what it can; each capture is
-// answered by the other side's best.
+// answered by the other side's best. A crowded board's exchanges branch
+// without end in sight, so a stop ends the count at once.
 int CaptureGain(TChessboard* board, bool white) {
-  if (NoFigureEnPrise(board, white ? BLACK : WHITE)) return 0;
+  if (IsSolveStopped(board) || NoFigureEnPrise(board, white ? BLACK : WHITE)) return 0;
   TMove moves[MAX_MOVES];
   const std::uint8_t count = ListSideMoves(board, moves);
   int best = 0;
@@ -171,5 +173,6 @@ void ChooseMoveForMoveTask(TChessboard* board, TMoveList& moves) {
       found = true;
     }
   }
-  if (found) moves.Add(chosen);
+  // A stopped count scores moves wrongly: a stopped task plays nothing.
+  if (found && !IsSolveStopped(board)) moves.Add(chosen);
 }

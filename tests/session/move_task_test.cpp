@@ -86,6 +86,22 @@ TEST_F(AnalysisTest, TheMoveTaskWeighsMaterialAndCaptures) {
   }
 }
 
+// A stop ends the capture count at once, and the move it would have
+// scored wrongly is not played.
+TEST_F(AnalysisTest, AStoppedMoveTaskPlaysNothing) {
+  TAnalysisProblem p("r1bqk2r/pp1n1ppp/2pbpn2/3p4/2PP4/2NBPN2/PP3PPP/R1BQK2R w", 1);
+  ASSERT_TRUE(p.IsSetUp());
+  p.Restart(false);
+  TMoveList moves;
+  moves.m_bUnique = 1;
+  CancelSearch(&p.Problem());
+  ChooseMoveForMoveTask(p.Start(), moves);
+  EXPECT_TRUE(moves.Empty());
+  p.Restart(false);
+  ChooseMoveForMoveTask(p.Start(), moves);
+  EXPECT_EQ(moves.Size(), 1u);
+}
+
 // Pinned attackers and the men behind them take no part in an exchange.
 TEST(MoveTaskRules, EffectiveAttackersLeaveOutPinnedMen) {
   const std::uint8_t plain[] = {10, 20};
