@@ -28,6 +28,7 @@
 #include "platform/language.h"
 #include "problem/chess_problem.h"
 #include "problem/run_options.h"
+#include "problem/safe_mode_rule.h"
 #include "problem/solve_pass.h"
 #include "register/solved_positions_store.h"
 #include "search/presearch_tests.h"
@@ -59,9 +60,10 @@ void StartProblemSolve(TChessProblem* problem, bool allSolutions) {
       reg->Clear(0, 0);
     }
   }
+  // A brute-force run hangs its overrides only when it starts; they count from here.
+  const TSolveOverrides bruteForce = BruteForcePhaseOverrides();
   problem->m_bSafeMode =
-      (!g_Settings.QuickMode || (problem->m_nRunOptions & RO_SAFEMODE) || SolvingState().m_ucBruteForceMode != 0) ? 1
-                                                                                                                  : 0;
+      SafeModeOf(problem, SolvingState().m_ucBruteForceMode != 0 ? &bruteForce : problem->m_pPassSettings) ? 1 : 0;
   // The pass is prepared here: it may give the problem a new start board,
   // which only this thread may show.
   const std::uint64_t threads = std::clamp<std::uint64_t>(ProcessInfo().m_ullThreadsPerLevel, 1, 255);

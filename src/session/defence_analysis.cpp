@@ -19,7 +19,7 @@
 #include "predicates/line_repetition.h"
 #include "predicates/side_move_lists.h"
 #include "problem/position_legality.h"
-#include "problem/run_options.h"
+#include "problem/safe_mode_rule.h"
 #include "problem/solve_bookkeeping.h"
 #include "problem/solve_pass.h"
 #include "register/solved_positions_store.h"
@@ -497,7 +497,7 @@ TDefenceAnalysisResult RunDefenceAnalysis(TChessProblem* problem, TChessboard* b
 
   // Step 6: the run's own register and settings.
   privateRegister.TakeOver();
-  problem->m_bSafeMode = (problem->m_Settings.m_nQuickMode == 0 || (problem->m_nRunOptions & RO_SAFEMODE)) ? 1 : 0;
+  problem->m_bSafeMode = SafeModeOf(problem) ? 1 : 0;
   problem->m_nSchedulerLevels = static_cast<std::uint8_t>(std::max<std::int16_t>(
       SchedulerDepthLimit(board, static_cast<std::int16_t>(problem->m_Settings.m_nSchedulerLevels + 1)), 0));
 

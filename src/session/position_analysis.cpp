@@ -16,7 +16,7 @@
 #include "predicates/generic_node_predicates.h"
 #include "predicates/side_move_lists.h"
 #include "problem/position_legality.h"
-#include "problem/run_options.h"
+#include "problem/safe_mode_rule.h"
 #include "problem/solve_pass.h"
 #include "register/solved_positions_store.h"
 #include "search/mate_in_one.h"
@@ -285,7 +285,7 @@ TPositionAnalysisResult RunPositionAnalysis(TChessProblem* problem, TChessboard*
   ResetSolverState(board->m_pSearchContext->m_State, 1);
   GetTemporaryRegister(problem).SetSlotCount(
       CopiedRegisterSlotCount(OddStipulationPlies(problem), problem->m_Settings.m_ullTempRegMemLimitMB));
-  problem->m_bSafeMode = (problem->m_Settings.m_nQuickMode == 0 || (problem->m_nRunOptions & RO_SAFEMODE)) ? 1 : 0;
+  problem->m_bSafeMode = SafeModeOf(problem) ? 1 : 0;
   problem->m_nSchedulerLevels = static_cast<std::uint8_t>(std::max<std::int16_t>(
       SchedulerDepthLimit(board, static_cast<std::int16_t>(problem->m_Settings.m_nSchedulerLevels + 1)), 0));
   problem->m_fProgressPercent.store(0.0f);
