@@ -24,7 +24,7 @@
 #include "gui/solve_thread.h"
 #include "gui/status_text.h"
 #include "gui/window_state.h"
-#include "heuristics/reply_checks/per_reply_checks.h"
+#include "heuristics/window_queries.h"
 #include "platform/language.h"
 #include "problem/chess_problem.h"
 #include "problem/run_options.h"
@@ -382,8 +382,7 @@ std::string DoubtfulnessCheckText(TChessboard* board) {
   if (board->m_pSearchContext != nullptr) {
     // The checks may mark the board: they run on a copy of it.
     TChessboard copy = *board;
-    doubtful = board->IsWhiteToMove() ? IsMateDoubtfulAfterBlackMove(&copy, nullptr) != 0
-                                      : IsWhiteMoveDoubtfulBeforeSearch(&copy);
+    doubtful = board->IsWhiteToMove() ? IsMateDoubtfulAfterReply(&copy) : IsWhiteMoveDoubtfulBeforeSearch(&copy);
   }
   return text + " " + (doubtful ? "Doubtful" : "No");
 }
