@@ -5,7 +5,6 @@
 #include <string>
 
 #include "board/search_hooks.h"
-#include "forcedmate/forced_mate_layer_hooks.h"
 #include "gui/analysis_threads.h"
 #include "gui/busy_state.h"
 #include "gui/control_refresh.h"
@@ -29,12 +28,11 @@
 #include "problem/chess_problem.h"
 #include "problem/run_options.h"
 #include "problem/safe_mode_rule.h"
-#include "problem/solve_pass.h"
 #include "register/solved_positions_store.h"
 #include "search/presearch_tests.h"
-#include "search/search_layer_hooks.h"
 #include "search/special_heuristics_text.h"
 #include "session/brute_force_runs.h"
+#include "session/solve_start.h"
 
 namespace {
 
@@ -68,10 +66,7 @@ void StartProblemSolve(TChessProblem* problem, bool allSolutions) {
   // which only this thread may show.
   const std::uint64_t threads = std::clamp<std::uint64_t>(ProcessInfo().m_ullThreadsPerLevel, 1, 255);
   problem->m_nModeBits = MODE_SET_BY_CALLER | (allSolutions ? MODE_ALL_SOLUTIONS : MODE_KEY_MOVE);
-  TChessboard* start = PrepareSolvePass(problem, static_cast<std::uint8_t>(threads));
-  EnsureSearchContext(start);
-  UseSearchLayerHooks(start);
-  UseForcedMateLayerHooks(start);
+  TChessboard* start = StartSolvePass(problem, static_cast<std::uint8_t>(threads));
   ShowBoard(start, true, false);
   // A new solve runs: no stop, pause or request of an earlier one is left.
   problem->StartRun();

@@ -5,6 +5,8 @@
 #include "forcedmate/forced_mate_layer_hooks.h"
 #include "heuristics/filter/no_move_register.h"
 #include "problem/position_legality.h"
+#include "problem/solve_pass.h"
+#include "search/search_layer_hooks.h"
 #include "search/solve_problem_root.h"
 
 void AttachBoardToSolve(TChessboard* board, TChessProblem* problem) {
@@ -26,4 +28,12 @@ TChessboard* StartSolve(TChessProblem* problem, TSolveStart start) {
   if (start == TSolveStart::Survey)
     SolveProblemRoot(board, board->m_usPliesLeft, nullptr, false, false, false, true, false, 1);
   return board;
+}
+
+TChessboard* StartSolvePass(TChessProblem* problem, std::uint8_t threadsRequested) {
+  TChessboard* start = PrepareSolvePass(problem, threadsRequested);
+  EnsureSearchContext(start);
+  UseSearchLayerHooks(start);
+  UseForcedMateLayerHooks(start);
+  return start;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The start of a solve, written once for every caller: the session's solve,
-// the console's forced-mate root search and the window's survey of a
-// problem's heuristics.
+// the console's forced-mate root search, the window's survey of a problem's
+// heuristics and the window's preparation of a pass before it shows it.
 
 #include <cstdint>
 
@@ -27,3 +27,10 @@ void AttachBoardToSolve(TChessboard* board, TChessProblem* problem);
 // too shallow to prepare keeps its word). Returns the start board. Throws
 // ChessException for a start position that cannot be set up.
 TChessboard* StartSolve(TChessProblem* problem, TSolveStart start);
+
+// Prepares the problem's pass (PrepareSolvePass; threadsRequested 0: none
+// asked for) and readies the start board it gives for a search on any
+// thread: its search context with the search and forced-mate layers' hook
+// tables. The window does this on its own thread, which alone may show the
+// new start board. Returns that start board.
+TChessboard* StartSolvePass(TChessProblem* problem, std::uint8_t threadsRequested);
