@@ -246,6 +246,29 @@ std::uint8_t TrackedSquareNow(const TChessboard* b, const TTrackedPiece& record)
   return found < 64 ? found : NO_SQUARE;
 }
 
+// The squares the man on `from` controls when it stands on `at` instead.
+void ListSquaresControlledFrom(TChessboard* b, int from, int at, TControlledSquares* out) {
+  if (at == from) {
+    ListSquaresControlledByMan(b, from, out);
+    return;
+  }
+  const TFigureCode man = b->m_ucSquares[from], onAt = b->m_ucSquares[at];
+  b->m_ucSquares[at] = man;
+  b->m_ucSquares[from] = EMPTY;
+  ListSquaresControlledByMan(b, at, out);
+  b->m_ucSquares[from] = man;
+  b->m_ucSquares[at] = onAt;
+}
+
+// The man on `from` would control square i from x and from y alike: the
+// shuttle keeps i whichever of its two squares it stands on.
+bool AttacksFromBothSquares(TChessboard* b, int from, int x, int y, int i) {
+  TControlledSquares fromX, fromY;
+  ListSquaresControlledFrom(b, from, x, &fromX);
+  ListSquaresControlledFrom(b, from, y, &fromY);
+  return fromX.Contains(static_cast<std::uint8_t>(i)) && fromY.Contains(static_cast<std::uint8_t>(i));
+}
+
 // The squares the White king may use on the way to the tracked piece.
 void FillUsableSquares(TChessboard* b, int d, int c, std::uint8_t* usable) {
   for (int i = 0; i < 64; ++i) {
@@ -265,15 +288,7 @@ void FillUsableSquares(TChessboard* b, int d, int c, std::uint8_t* usable) {
       usable[i] = 1;
       continue;
     }
-    TControlledSquares fromD, fromC;
-    ListSquaresControlledByMan(b, d, &fromD);
-    const TFigureCode onC = b->m_ucSquares[c];
-    b->m_ucSquares[c] = man;
-    b->m_ucSquares[d] = EMPTY;
-    ListSquaresControlledByMan(b, c, &fromC);
-    b->m_ucSquares[d] = man;
-    b->m_ucSquares[c] = onC;
-    usable[i] = !fromD.Contains(static_cast<std::uint8_t>(i)) || !fromC.Contains(static_cast<std::uint8_t>(i));
+    usable[i] = !AttacksFromBothSquares(b, d, d, c, i);
   }
 }
 
@@ -347,11 +362,6 @@ std::uint8_t FindPinnedRookGuard(TChessboard* board, const TTrackedPiece& record
   return 0;
 }
 
-namespace {
-
-// The escort bishop's way: the squares the king may stand on while some
-// move of the bishop keeps the rook pinned and the Black king shut in, and
-// the king's route over them to A.
 bool FindBishopEscortRoute(TChessboard* board, int s, int rook, const TTrackedPiece& record,
                            std::vector<TRouteEntry>* route) {
   if (board->m_ucSquares[s] != WHITE_BISHOP) return false;
@@ -385,6 +395,8 @@ bool FindBishopEscortRoute(TChessboard* board, int s, int rook, const TTrackedPi
         const bool attacked = IsSquareAttackedByBlack(b, FileOf(i), RankOf(i));
         b->m_ucSquares[e] = tracked;
         if (attacked) continue;
+        if (record.m_ucSquareB < 64 && AttacksFromBothSquares(b, e, record.m_ucSquareA, record.m_ucSquareB, i))
+          continue;
         const TFigureCode onI = b->m_ucSquares[i];
         b->m_ucSquares[i] = WHITE_KING;
         b->m_cWhiteKingFile = static_cast<std::int8_t>(FileOf(i));
@@ -412,6 +424,8 @@ bool FindBishopEscortRoute(TChessboard* board, int s, int rook, const TTrackedPi
   }
   return true;
 }
+
+namespace {
 
 bool IsKnightNearBlackKing(const TChessboard* b, int s) {
   const int king = b->BlackKingSquare();
