@@ -503,7 +503,10 @@ bool TakeTrackedPiece(TTrackedPiece* record, int square, const TShortSquareList&
 enum class TManVerdict : std::uint8_t { Stuck, Free, Tracked, Fails };
 
 // The one- and two-square rules shared by the slider kinds (a paralysed
-// piece never comes here: the paralysed are taken out before).
+// piece never comes here: the paralysed are taken out before). The second
+// scan with the White king lent to the holders is not run: neither the
+// bishop's region scan nor the rook's neighbour probes read the holders, and
+// nothing reads what a second scan would find.
 TManVerdict JudgeReach(TChessboard* b, int s, TShortSquareList* reach, bool paralysed, int trackedSize,
                        TSeaSnakeAnalysis* analysis, TTrackedPiece* record) {
   if (reach->m_ucCount == 2 && paralysed) {
@@ -664,7 +667,10 @@ TTrackedPiece AnalyseBlackConfinement(TChessboard* board, TSeaSnakeAnalysis* ana
   }
   // Step 6: the running pawns against the tracked piece.
   for (const std::uint8_t p : running) {
+    // The tracked piece's square counts as already seen; the walk compares
+    // only White pawns' squares with it, so it changes no answer today.
     TShortSquareList known{}, stoppers{};
+    if (record.Found()) AddSquareOnce(&known, record.m_ucSquareA);
     std::uint8_t rook = NO_SQUARE;
     if (!AnalyseBlackPawnBreakthrough(b, FileOf(p), RankOf(p), &known, &stoppers, &rook, 0, 0)) return {};
     record.m_bPawnTarget = 1;
