@@ -606,6 +606,8 @@ TManVerdict AnalyseKnight(TChessboard* b, int s, TSeaSnakeAnalysis* analysis) {
 
 }  // namespace
 
+// Every run starts afresh: nothing keeps a record for a later run to start
+// from, so the free-list branches of a stored record never arise.
 TTrackedPiece AnalyseBlackConfinement(TChessboard* board, TSeaSnakeAnalysis* analysis) {
   TChessboard* b = board;
   if (!b->IsWhiteToMove()) {
