@@ -408,6 +408,9 @@ void ListEveryEquallyGoodReply(TChessProblem* problem, TChessboard* board, TDefe
 
 bool RepeatsPositionOfAnalysedLine(const TChessboard* board) {
   const TChessProblem* problem = ProblemOf(board);
+  // Earlier positions lie above the analysed one: bounded by the analysed
+  // position's own plies the test could never find one, so the bound is the
+  // stipulation's.
   const int highest = problem != nullptr ? OddStipulationPlies(problem) : board->m_usRootPlies;
   const std::uint8_t castling = CastlingRightsFromHistory(board);
   int depth = 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "heuristics/sea_snake/pattern_analyses.h"
 #include "heuristics/sea_snake/pattern_detection.h"
@@ -276,6 +277,29 @@ TEST(BuildSeaSnakeSquareMap, MakesTheMissingMapOfTheTrackedPiece) {
   EXPECT_EQ(std::memcmp(built->m_cMap, detected->m_cMap, sizeof built->m_cMap), 0);
   EXPECT_EQ(std::memcmp(recorded, line.m_ucTrackedPiece, sizeof recorded), 0);
   b->m_pProblem = nullptr;
+}
+
+// The escort's way to the queen shuttling between a8 and b8: a7, b7 and c8
+// are held by the queen from both squares, so the king may not count on
+// them. With c7 blocked by a White pawn no other way is left; with c7 free
+// the king goes round by c7 and b8.
+TEST(FindBishopEscortRoute, SkipsSquaresTheShuttleHoldsFromBothItsSquares) {
+  sea_snake::TTrackedPiece record;
+  record.m_ucSquareA = Sq("a8");
+  record.m_ucSquareB = Sq("b8");
+  record.m_ucCode = BLACK_QUEEN;
+  TRootBoard blocked("q5nk/2P3rp/8/1K6/8/2B5/8/8 w", 21);
+  ASSERT_TRUE(blocked.IsSetUp());
+  const TChessboard before = *blocked.get();
+  std::vector<sea_snake::TRouteEntry> route;
+  EXPECT_FALSE(sea_snake::FindBishopEscortRoute(blocked.get(), Sq("c3"), Sq("g7"), record, &route));
+  EXPECT_TRUE(SameBoard(before, *blocked.get()));
+  TRootBoard open("q5nk/5prp/8/1K6/8/2B5/8/8 w", 21);
+  ASSERT_TRUE(open.IsSetUp());
+  ASSERT_TRUE(sea_snake::FindBishopEscortRoute(open.get(), Sq("c3"), Sq("g7"), record, &route));
+  for (const sea_snake::TRouteEntry& entry : route)
+    for (const char* held : {"a7", "b7", "c8"}) EXPECT_NE(entry.m_ucSquare, Sq(held)) << held;
+  EXPECT_EQ(route.back().m_ucSquare, Sq("a8"));
 }
 
 }  // namespace

@@ -246,6 +246,29 @@ std::uint8_t TrackedSquareNow(const TChessboard* b, const TTrackedPiece& record)
   return found < 64 ? found : NO_SQUARE;
 }
 
+// The squares the man on `from` controls when it stands on `at` instead.
+void ListSquaresControlledFrom(TChessboard* b, int from, int at, TControlledSquares* out) {
+  if (at == from) {
+    ListSquaresControlledByMan(b, from, out);
+    return;
+  }
+  const TFigureCode man = b->m_ucSquares[from], onAt = b->m_ucSquares[at];
+  b->m_ucSquares[at] = man;
+  b->m_ucSquares[from] = EMPTY;
+  ListSquaresControlledByMan(b, at, out);
+  b->m_ucSquares[from] = man;
+  b->m_ucSquares[at] = onAt;
+}
+
+// The man on `from` would control square i from x and from y alike: the
+// shuttle keeps i whichever of its two squares it stands on.
+bool AttacksFromBothSquares(TChessboard* b, int from, int x, int y, int i) {
+  TControlledSquares fromX, fromY;
+  ListSquaresControlledFrom(b, from, x, &fromX);
+  ListSquaresControlledFrom(b, from, y, &fromY);
+  return fromX.Contains(static_cast<std::uint8_t>(i)) && fromY.Contains(static_cast<std::uint8_t>(i));
+}
+
 // The squares the White king may use on the way to the tracked piece.
 void FillUsableSquares(TChessboard* b, int d, int c, std::uint8_t* usable) {
   for (int i = 0; i < 64; ++i) {
@@ -265,15 +288,7 @@ void FillUsableSquares(TChessboard* b, int d, int c, std::uint8_t* usable) {
       usable[i] = 1;
       continue;
     }
-    TControlledSquares fromD, fromC;
-    ListSquaresControlledByMan(b, d, &fromD);
-    const TFigureCode onC = b->m_ucSquares[c];
-    b->m_ucSquares[c] = man;
-    b->m_ucSquares[d] = EMPTY;
-    ListSquaresControlledByMan(b, c, &fromC);
-    b->m_ucSquares[d] = man;
-    b->m_ucSquares[c] = onC;
-    usable[i] = !fromD.Contains(static_cast<std::uint8_t>(i)) || !fromC.Contains(static_cast<std::uint8_t>(i));
+    usable[i] = !AttacksFromBothSquares(b, d, d, c, i);
   }
 }
 
@@ -347,11 +362,6 @@ std::uint8_t FindPinnedRookGuard(TChessboard* board, const TTrackedPiece& record
   return 0;
 }
 
-namespace {
-
-// The escort bishop's way: the squares the king may stand on while some
-// move of the bishop keeps the rook pinned and the Black king shut in, and
-// the king's route over them to A.
 bool FindBishopEscortRoute(TChessboard* board, int s, int rook, const TTrackedPiece& record,
                            std::vector<TRouteEntry>* route) {
   if (board->m_ucSquares[s] != WHITE_BISHOP) return false;
@@ -385,6 +395,8 @@ bool FindBishopEscortRoute(TChessboard* board, int s, int rook, const TTrackedPi
         const bool attacked = IsSquareAttackedByBlack(b, FileOf(i), RankOf(i));
         b->m_ucSquares[e] = tracked;
         if (attacked) continue;
+        if (record.m_ucSquareB < 64 && AttacksFromBothSquares(b, e, record.m_ucSquareA, record.m_ucSquareB, i))
+          continue;
         const TFigureCode onI = b->m_ucSquares[i];
         b->m_ucSquares[i] = WHITE_KING;
         b->m_cWhiteKingFile = static_cast<std::int8_t>(FileOf(i));
@@ -412,6 +424,8 @@ bool FindBishopEscortRoute(TChessboard* board, int s, int rook, const TTrackedPi
   }
   return true;
 }
+
+namespace {
 
 bool IsKnightNearBlackKing(const TChessboard* b, int s) {
   const int king = b->BlackKingSquare();
@@ -489,7 +503,10 @@ bool TakeTrackedPiece(TTrackedPiece* record, int square, const TShortSquareList&
 enum class TManVerdict : std::uint8_t { Stuck, Free, Tracked, Fails };
 
 // The one- and two-square rules shared by the slider kinds (a paralysed
-// piece never comes here: the paralysed are taken out before).
+// piece never comes here: the paralysed are taken out before). The second
+// scan with the White king lent to the holders is not run: neither the
+// bishop's region scan nor the rook's neighbour probes read the holders, and
+// nothing reads what a second scan would find.
 TManVerdict JudgeReach(TChessboard* b, int s, TShortSquareList* reach, bool paralysed, int trackedSize,
                        TSeaSnakeAnalysis* analysis, TTrackedPiece* record) {
   if (reach->m_ucCount == 2 && paralysed) {
@@ -589,6 +606,8 @@ TManVerdict AnalyseKnight(TChessboard* b, int s, TSeaSnakeAnalysis* analysis) {
 
 }  // namespace
 
+// Every run starts afresh: nothing keeps a record for a later run to start
+// from, so the free-list branches of a stored record never arise.
 TTrackedPiece AnalyseBlackConfinement(TChessboard* board, TSeaSnakeAnalysis* analysis) {
   TChessboard* b = board;
   if (!b->IsWhiteToMove()) {
@@ -650,7 +669,10 @@ TTrackedPiece AnalyseBlackConfinement(TChessboard* board, TSeaSnakeAnalysis* ana
   }
   // Step 6: the running pawns against the tracked piece.
   for (const std::uint8_t p : running) {
+    // The tracked piece's square counts as already seen; the walk compares
+    // only White pawns' squares with it, so it changes no answer today.
     TShortSquareList known{}, stoppers{};
+    if (record.Found()) AddSquareOnce(&known, record.m_ucSquareA);
     std::uint8_t rook = NO_SQUARE;
     if (!AnalyseBlackPawnBreakthrough(b, FileOf(p), RankOf(p), &known, &stoppers, &rook, 0, 0)) return {};
     record.m_bPawnTarget = 1;

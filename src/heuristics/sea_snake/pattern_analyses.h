@@ -5,6 +5,7 @@
 // keeps a guard duty. Root positions; every temporary change is undone.
 
 #include <cstdint>
+#include <vector>
 
 #include "board/chessboard.h"
 #include "heuristics/sea_snake/pattern_records.h"
@@ -41,6 +42,13 @@ bool IsWhitePawnActive(const TChessboard* board, int square, std::uint8_t* nearK
 // A Black rook frozen by a pin whose pinning line the White king cannot
 // cross to the tracked piece while it stands; its square, 0 for none.
 std::uint8_t FindPinnedRookGuard(TChessboard* board, const TTrackedPiece& record);
+
+// The escort bishop's way: the squares the king may stand on while some
+// move of the bishop on s keeps the rook pinned and the Black king shut in
+// (not those the tracked man holds from both its squares), and the king's
+// route over them to A. False when there is none.
+bool FindBishopEscortRoute(TChessboard* board, int s, int rook, const TTrackedPiece& record,
+                           std::vector<TRouteEntry>* route);
 
 // The Black men's confinement: the tracked piece (squares A and B) and the
 // lists of the analysis. The empty record when the pattern cannot hold.
