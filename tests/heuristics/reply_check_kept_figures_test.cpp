@@ -5,6 +5,7 @@
 
 #include "board/special_heuristic_bits.h"
 #include "heuristics/reply_checks/king_zone_counters.h"
+#include "heuristics/reply_checks/tolerant_mate_probes.h"
 #include "reply_check_test_helpers.h"
 
 namespace {
@@ -76,6 +77,30 @@ TEST(KeptFigureCheck, HomeMode) {
     TReplyLine line(row.fen, 11, kKept, {"d8"}, false, row.moves);
     ASSERT_TRUE(line.IsSetUp()) << row.what;
     EXPECT_EQ(line.Check(), row.result) << row.what;
+  }
+}
+
+// The kept rook (home d5) walks up the d-file toward the square the pawn
+// (kept, home d7) vacated; the pawn on d6 ends the walk. Only a square one
+// step from the rook's home may serve to step aside: its home itself does
+// not.
+TEST(KeptFigureCrossLine, SideStepOnlyFromOneStepOffHome) {
+  struct TRow {
+    const char* fen;
+    std::initializer_list<const char*> moves;
+    bool crosses;
+    const char* what;
+  };
+  const TRow rows[] = {
+      {"k7/3p4/8/3r4/8/8/8/7K w", {"h1g1", "d5d4", "g1h1", "d7d6"}, false, "the last near square is home"},
+      {"k7/3p4/8/3r4/8/8/8/7K w", {"h1g1", "d5d3", "g1h1", "d7d6"}, true, "aside from d4"},
+      {"k7/3p4/8/3r4/2p1p3/8/8/7K w", {"h1g1", "d5d3", "g1h1", "d7d6"}, false, "d4 shut in, d5 is home"},
+      {"k7/3p4/8/3r4/8/8/8/7K w", {"h1g1", "d5d4", "g1h1", "d7d5"}, false, "the pawn stands in the way"},
+  };
+  for (const TRow& row : rows) {
+    TReplyLine line(row.fen, 11, kKept, {"d5", "d7"}, true, row.moves);
+    ASSERT_TRUE(line.IsSetUp()) << row.what;
+    EXPECT_EQ(CanTrackedPieceCrossLine(line.Board(), 0, 1), row.crosses) << row.what;
   }
 }
 

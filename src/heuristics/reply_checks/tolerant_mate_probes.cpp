@@ -102,8 +102,10 @@ bool CanCrossTowards(TChessboard* b, int j, int t, int target) {
     const int s = SquareAt(f, r);
     const TFigureCode code = b->m_ucSquares[s];
     if (IsBlack(code)) break;
-    if (!follow || KingDistance(s, home) > 1) return true;
-    oneStep = s;
+    const int away = KingDistance(s, home);
+    if (!follow || away > 1) return true;
+    // The home itself is no place to step aside from: it is where the figure is kept.
+    if (away == 1) oneStep = s;
     if (IsWhite(code)) break;
   }
   return oneStep >= 0 && CanBlockedFigureSideStep(b, home, oneStep, c, sf, sr);
