@@ -16,8 +16,27 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
+# Each stage line gives the wall time so far and the CPU time (user and
+# system, of every process the script waited for) the stage before it took:
+# on a shared machine the CPU time is the figure that holds.
 started=$SECONDS
-stage() { echo "==== $1 (at $((SECONDS - started)) s)"; }
+ticks_per_second=$(getconf CLK_TCK)
+cpu_ticks() {
+  local fields
+  read -r fields <"/proc/$$/stat"
+  # shellcheck disable=SC2086
+  set -- ${fields##*) }
+  echo $((${12} + ${13} + ${14} + ${15}))
+}
+stage_ticks=$(cpu_ticks)
+stage_started=$SECONDS
+stage() {
+  local now
+  now=$(cpu_ticks)
+  echo "==== $1 (at $((SECONDS - started)) s; the stage before: $((SECONDS - stage_started)) s," \
+    "CPU $(((now - stage_ticks) / ticks_per_second)) s)"
+  stage_ticks=$now stage_started=$SECONDS
+}
 
 jobs=$(nproc)
 launcher=()
