@@ -51,6 +51,12 @@ export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros}
 seed=${TESSARINE_TEST_SEED:-$(( 0x$(git rev-parse --short=7 HEAD 2>/dev/null || echo 1) % 100000 ))}
 echo "Test order seed: $seed (set TESSARINE_TEST_SEED to repeat another)"
 
+# The suites write only into temporary folders: what the tree holds beyond
+# its tracked files (the build folders aside) is noted now and compared at
+# the end, where a file added or changed fails the run.
+files_beside_tracked() { git status --porcelain --ignored 2>/dev/null | grep -v '^!! build/$' | LC_ALL=C sort || true; }
+files_before=$(files_beside_tracked)
+
 passed=0
 # Per stage: suites that run a second time beside their own run, with these
 # extra arguments (a rare race shows only over many runs); suites split into
@@ -184,6 +190,14 @@ extra_runs=() shards=() suite_env=()
 
 stage "fuzz targets"
 bash scripts/fuzz.sh 15
+
+stage "files left in the tree"
+left=$(LC_ALL=C comm -13 <(echo "$files_before") <(files_beside_tracked))
+if [ -n "$left" ]; then
+  echo "The run added or changed files in the tree (tests write only into temporary folders):"
+  echo "$left"
+  exit 1
+fi
 
 stage "done"
 # Reached only when every stage passed (set -e).
