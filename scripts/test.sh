@@ -130,9 +130,14 @@ stage "layer and format checks"
 bash scripts/check-layers.sh
 bash scripts/check-format.sh
 
+# The suites are built from batches of eight of their files: these builds
+# are made once and thrown away, and a batch costs about as much as two of
+# its files alone.
+unity=(-DTESSARINE_UNITY_TESTS=8)
+
 stage "optimised build"
-cmake -S . -B build/test -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2" \
-  -DTESSARINE_WERROR=ON
+cmake -S . -B build/test -G Ninja "${launcher[@]}" "${unity[@]}" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2" -DTESSARINE_WERROR=ON
 cmake --build build/test -j "$jobs"
 stage "suites, optimised"
 run_suites build/test
@@ -151,7 +156,7 @@ stage "clang-tidy over the kernel"
 ls src/board/*.cpp | xargs -P "$jobs" -n 4 clang-tidy -p build/test --quiet --extra-arg=-Wno-unknown-warning-option
 
 stage "sanitizer build"
-cmake -S . -B build/asan -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+cmake -S . -B build/asan -G Ninja "${launcher[@]}" "${unity[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
   -DTESSARINE_SANITIZE=ON -DTESSARINE_BENCH=OFF -DTESSARINE_WERROR=ON
 # Only the suites (and the solve tool a suite runs): the program, the tools
 # and the benchmarks are built, with warnings as errors, by the optimised
@@ -168,7 +173,7 @@ stage "ThreadSanitizer build"
 # the search's and the forced-mate search's thread suites run the solving
 # threads themselves.
 tsan_suites=(platform_tests register_tests tablebase_tests search_thread_tests forcedmate_thread_tests precalc_tests)
-cmake -S . -B build/tsan -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+cmake -S . -B build/tsan -G Ninja "${launcher[@]}" "${unity[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
   -DTESSARINE_TSAN=ON -DTESSARINE_BENCH=OFF
 # Only these suites and the layers they link: nothing else runs threads of
 # its own.

@@ -117,10 +117,7 @@ TEST_F(ReplyScorerSoundnessTests, WithoutSpecialHeuristicsOnlyIllegalRepliesAreD
   }
 }
 
-struct TShWord {
-  std::uint32_t bits;
-  const char* name;
-};
+using scorertest::TShWord;
 
 constexpr TShWord kShWords[] = {
     {SH_FINDFORCEDMATE, "forced mate"},
