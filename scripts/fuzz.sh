@@ -8,6 +8,7 @@
 # our own writers, and inputs that once found faults) and from what earlier
 # runs on this machine added (build/fuzz/corpus/<target>).
 # Usage: scripts/fuzz.sh [seconds per target, default 20]
+#        scripts/fuzz.sh --build-only (builds the targets and runs none)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -37,10 +38,12 @@ cmake -S . -B build/fuzz -G Ninja "${launcher[@]}" -DCMAKE_CXX_COMPILER=clang++ 
 # so the search and the window are not built here.
 cmake --build build/fuzz -j "$(nproc)" --target problem_file_fuzz tmp_reg_load_fuzz lz4_decode_fuzzer \
   lzw_decode_fuzzer packed_buffer_fuzzer precalc_loader_fuzzer max_mate_cache_fuzzer lichess_file_fuzz
+[ "$seconds" = --build-only ] && exit 0
 
 # Runs one target in the background: new inputs go to the build folder's
 # corpus, the seed folders in the tree are only read; its output goes to a
-# log beside the corpus.
+# log beside the corpus, and an input that makes it fail to a file beside
+# that (build/fuzz/<target>-crash-...), never into the tree.
 pids=()
 names=()
 run_target() {
@@ -48,7 +51,8 @@ run_target() {
   shift 2
   local corpus=build/fuzz/corpus/$name
   mkdir -p "$corpus"
-  "$binary" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=4096 -seed=1 "$corpus" "$@" \
+  "$binary" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=4096 -seed=1 \
+    -artifact_prefix="build/fuzz/$name-" "$corpus" "$@" \
     >"build/fuzz/$name.log" 2>&1 &
   pids+=($!)
   names+=("$name")

@@ -39,7 +39,7 @@ struct TTest {
   bool (*reference)(TChessboard*);
 };
 
-int Capped(const TChessboard* b, int plies) { return b->m_usPliesLeft < plies ? b->m_usPliesLeft : plies; }
+using materef::Capped;
 
 bool ReferenceMateInOne(TChessboard* b) { return materef::WhiteMatesWithin(b, 1); }
 bool ReferenceMateByChecks(TChessboard* b) { return materef::WhiteMatesByCheckWithin(b, Capped(b, 3)); }

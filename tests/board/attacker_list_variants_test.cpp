@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "brute_force_attacks.h"
+#include "move_test_helpers.h"
 #include "random_positions.h"
 #include "test_positions.h"
 
 namespace {
 
-constexpr int Sq(const char* name) { return SquareAt(name[0] - 'a', name[1] - '1'); }
+using movetest::Sq;
 
 using TEntries = std::vector<int>;
 using TLister = std::uint8_t (*)(const TChessboard*, int, int, TAttackerList&);

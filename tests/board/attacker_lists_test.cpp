@@ -7,12 +7,13 @@
 #include "board/attacker_lists.h"
 #include "board/knight_tables.h"
 #include "brute_force_attacks.h"
+#include "move_test_helpers.h"
 #include "random_positions.h"
 #include "test_positions.h"
 
 namespace {
 
-constexpr int Sq(const char* name) { return SquareAt(name[0] - 'a', name[1] - '1'); }
+using movetest::Sq;
 
 using TEntries = std::vector<int>;
 using TLister = std::uint8_t (*)(const TChessboard*, int, int, TAttackerList&);

@@ -2,12 +2,13 @@
 
 #include "board/board_summary.h"
 #include "board/square_attacks.h"
+#include "move_test_helpers.h"
 #include "random_positions.h"
 #include "test_positions.h"
 
 namespace {
 
-constexpr int Sq(const char* name) { return SquareAt(name[0] - 'a', name[1] - '1'); }
+using movetest::Sq;
 
 TEST(BoardSummary, AcceptsAndRefusesPositions) {
   const struct {

@@ -5,12 +5,13 @@
 #include "board/knight_tables.h"
 #include "board/pins_and_exposure.h"
 #include "brute_force_attacks.h"
+#include "move_test_helpers.h"
 #include "random_positions.h"
 #include "test_positions.h"
 
 namespace {
 
-constexpr int Sq(const char* name) { return SquareAt(name[0] - 'a', name[1] - '1'); }
+using movetest::Sq;
 
 bool PinnedToBlack(const TChessboard& b, const char* s) { return IsPinnedToBlackKing(&b, s[0] - 'a', s[1] - '1'); }
 bool PinnedToWhite(const TChessboard& b, const char* s) { return IsPinnedToWhiteKing(&b, s[0] - 'a', s[1] - '1'); }

@@ -9,12 +9,13 @@
 
 #include "board/square_attacks.h"
 #include "brute_force_attacks.h"
+#include "move_test_helpers.h"
 #include "random_positions.h"
 #include "test_positions.h"
 
 namespace {
 
-constexpr int Sq(const char* name) { return SquareAt(name[0] - 'a', name[1] - '1'); }
+using movetest::Sq;
 
 bool White(const TChessboard& b, const char* s) { return IsSquareAttackedByWhite(&b, s[0] - 'a', s[1] - '1'); }
 bool WhiteScan(const TChessboard& b, const char* s) {

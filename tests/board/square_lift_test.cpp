@@ -7,12 +7,13 @@
 
 #include <cstring>
 
+#include "move_test_helpers.h"
 #include "random_positions.h"
 #include "test_positions.h"
 
 namespace {
 
-constexpr int Sq(const char* name) { return SquareAt(name[0] - 'a', name[1] - '1'); }
+using movetest::Sq;
 
 TEST(TemporaryFigureMove, SummaryWhileItLastsAndTheRecordAfter) {
   const struct {

@@ -6,10 +6,11 @@
 
 #include "board/figure_codes.h"
 #include "board/square_set_tables.h"
+#include "move_test_helpers.h"
 
 namespace {
 
-constexpr int Sq(const char* name) { return SquareAt(name[0] - 'a', name[1] - '1'); }
+using movetest::Sq;
 
 // Moves on an empty board, by the rules: 896 rook moves (14 from every
 // square), 560 bishop moves and 336 knight moves in all.

@@ -21,7 +21,7 @@ using matehooks::TScopedHooks;
 using movetest::Sq;
 using Strings = std::vector<std::string>;
 
-bool Holds(const Strings& list, const char* move) { return std::find(list.begin(), list.end(), move) != list.end(); }
+using candtest::Holds;
 
 // Only the three-move test by a check on the second move finds mates: the
 // level-6 collector then keeps quiet moves, the level-5 one does not.

@@ -2,6 +2,7 @@
 // Fixtures of the candidate-generation tests: boards set up from FEN with
 // their own context and a hook table, and the moves of a list as texts.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -37,5 +38,9 @@ class TFixture {
 };
 
 inline std::vector<std::string> Texts(const TMove* list, int count) { return movetest::Texts(list, count); }
+
+inline bool Holds(const std::vector<std::string>& list, const char* move) {
+  return std::find(list.begin(), list.end(), move) != list.end();
+}
 
 }  // namespace candtest

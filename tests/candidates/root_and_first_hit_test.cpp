@@ -22,7 +22,7 @@ using matehooks::RecordAndFail;
 using movetest::ParseMove;
 using Strings = std::vector<std::string>;
 
-bool Holds(const Strings& list, const char* move) { return std::find(list.begin(), list.end(), move) != list.end(); }
+using candtest::Holds;
 
 Strings Root(TChessboard* board, const TMove* rootMove) {
   TMove list[MAX_MOVES];

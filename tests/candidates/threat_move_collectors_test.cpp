@@ -23,7 +23,7 @@ Strings Collected(const char* fen, const TSearchHookTables& hooks = NotKnownHook
   return Texts(list, n);
 }
 
-bool Holds(const Strings& list, const char* move) { return std::find(list.begin(), list.end(), move) != list.end(); }
+using candtest::Holds;
 
 TEST(AppendThreatMoves, ChecksWithoutAnyThreatTestAndNoMoveTwice) {
   // No solver finds anything: only the checks are kept.

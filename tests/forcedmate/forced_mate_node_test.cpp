@@ -20,6 +20,7 @@
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
 #include "candidates/candidate_generation.h"
+#include "forced_mate_test_support.h"
 #include "forcedmate/forced_mate_dispatch.h"
 #include "forcedmate/forced_mate_instances.h"
 #include "forcedmate/forced_mate_layer_hooks.h"
@@ -43,7 +44,7 @@ namespace {
 
 using movetest::TRootBoard;
 
-constexpr std::uint8_t kVerifyValues[] = {1, 0, 255};
+using fmtest::kVerifyValues;
 
 // The instance that the root loops start at the level.
 TNodeKey StartedKey(int level, std::uint8_t verify, std::int16_t depth) {
@@ -256,18 +257,7 @@ TEST(ForcedMateInstanceOf, NamesTheMissingParameterLevelFirstThenVerifyHeuristic
 // A host that stops the solve at the first progress report: the depth-9
 // node reports at 11 plies, before its probe, so the stop comes in the
 // middle of the node.
-class TStoppingHost : public IEngineHost {
- public:
-  explicit TStoppingHost(TChessProblem& problem) : m_Problem(problem) {}
-  void ReportProgress(TProgressSource*, const TProgressSource*) override {
-    ++m_iReports;
-    m_Problem.StopAll();
-  }
-  int m_iReports = 0;
-
- private:
-  TChessProblem& m_Problem;
-};
+using fmtest::TStoppingHost;
 
 TEST(FindForcedMate, AStopMidSearchStoresAndReportsNothing) {
   TChessProblem problem;

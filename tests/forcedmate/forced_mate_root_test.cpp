@@ -20,6 +20,7 @@
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
 #include "candidates/candidate_generation.h"
+#include "forced_mate_test_support.h"
 #include "forcedmate/forced_mate_layer_hooks.h"
 #include "forcedmate/forced_mate_node.h"
 #include "forcedmate/forced_mate_root.h"
@@ -41,7 +42,7 @@ namespace {
 
 using movetest::TRootBoard;
 
-constexpr std::uint8_t kVerifyValues[] = {1, 0, 255};
+using fmtest::kVerifyValues;
 
 std::vector<TMove> LegalWhiteMoves(TChessboard* b) {
   TMove moves[MAX_MOVES];
@@ -297,18 +298,7 @@ TEST(AnalyseRootMove, AMoveTheForcedMateRootDoesNotProveWaitsForTheNextPass) {
 // A host that stops the solve at the first progress report: the depth-9
 // children report at 11 plies, so the stop comes in the middle of the
 // root move's search.
-class TStoppingHost : public IEngineHost {
- public:
-  explicit TStoppingHost(TChessProblem& problem) : m_Problem(problem) {}
-  void ReportProgress(TProgressSource*, const TProgressSource*) override {
-    ++m_iReports;
-    m_Problem.StopAll();
-  }
-  int m_iReports = 0;
-
- private:
-  TChessProblem& m_Problem;
-};
+using fmtest::TStoppingHost;
 
 // Kd5, Rh1 against Ka8 in seven moves (Kc6 mates in three).
 void SetUpKingAndRook(TChessProblem& problem) {

@@ -19,6 +19,7 @@
 #include "register/solved_positions_files.h"
 #include "register/solved_positions_store.h"
 #include "shown_problem_fixture.h"
+#include "square_names.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ class BoardMouse : public ShownProblemTest {
   std::unique_ptr<TMainWindow> m_pWindow;
 };
 
-constexpr int a1 = 0, e1 = 4, a2 = 8, b7 = 49, a7 = 48, a8 = 56, d4 = 27, e3 = 20, e8 = 60, h8 = 63;
+using namespace squarenames;
 
 TEST_F(BoardMouse, SetupModePlacesMovesAndRemovesMen) {
   TChessProblem* problem = Show(MakeFenProblem(1, "4k3/8/8/8/8/8/8/4K3 w - - 0 1", 2));

@@ -11,10 +11,11 @@
 #include "gui/board_mouse.h"
 #include "gui/move_sequence.h"
 #include "problem/shown_board_moves.h"
+#include "square_names.h"
 
 namespace {
 
-constexpr int a1 = 0, c1 = 2, e2 = 12, e4 = 28, e5 = 36, e7 = 52, g1 = 6, f3 = 21, h1 = 7, h2 = 15, c7 = 50;
+using namespace squarenames;
 
 std::size_t RedoCount() {
   std::lock_guard<std::mutex> guard(EditHistoryState().m_RedoMovesMutex);

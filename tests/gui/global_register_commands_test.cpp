@@ -36,6 +36,7 @@
 #include "precalc/precalc_verification.h"
 #include "precalc/register_generation.h"
 #include "problem/fen.h"
+#include "square_names.h"
 #include "temp_folder.h"
 
 namespace {
@@ -47,7 +48,7 @@ const char* const kRegisterCollection =
     "2 #2\n{\n\tDescription: Rook\n\tFEN: 7k/8/5K2/6R1/8/8/8/8\n}\n";
 
 constexpr int kQueenLongestMate = 10;
-constexpr int g5 = 38, a5 = 32;
+using namespace squarenames;
 
 const std::string kNoInformation = "No information about positions of this type";
 

@@ -1,5 +1,6 @@
 // Move texts, author abbreviations, typed numbers and move-list helpers.
 #include "gui/move_texts.h"
+#include "move_test_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@
 
 namespace {
 
-constexpr int Sq(const char* name) { return (name[0] - 'a') + 8 * (name[1] - '1'); }
+using movetest::Sq;
 
 TEST(MoveTexts, NotationWithAndWithoutSquares) {
   std::array<std::uint8_t, 64> squares{};

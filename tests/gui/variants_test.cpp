@@ -13,10 +13,11 @@
 #include "gui/board_mouse.h"
 #include "problem/problem_file.h"
 #include "problem/variant_text.h"
+#include "square_names.h"
 
 namespace {
 
-constexpr int a8 = 56, b8 = 57, h1 = 7, h2 = 15, h7 = 55, h8 = 63;
+using namespace squarenames;
 
 std::size_t RedoCount() {
   std::lock_guard<std::mutex> guard(EditHistoryState().m_RedoMovesMutex);

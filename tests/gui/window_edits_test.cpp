@@ -36,10 +36,11 @@
 #include "problem/problem_file_reader.h"
 #include "problem/problem_file_writer.h"
 #include "problem/shown_board_moves.h"
+#include "square_names.h"
 
 namespace {
 
-constexpr int d4 = 27, e1 = 4, g1 = 6, h1 = 7;
+using namespace squarenames;
 
 // A mate in two, a selfmate and three games from the initial position, two
 // of them with castling at hand.

@@ -13,10 +13,11 @@
 #include "gui/process_startup.h"
 #include "gui/setup_mode.h"
 #include "gui/status_line.h"
+#include "square_names.h"
 
 namespace {
 
-constexpr int d4 = 27, e7 = 52, e8 = 60;
+using namespace squarenames;
 
 class WindowFixes : public CommandWindowTest {
  protected:

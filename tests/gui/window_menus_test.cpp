@@ -25,10 +25,11 @@
 #include "gui/variants.h"
 #include "problem/text_utilities.h"
 #include "problem/theme_tags.h"
+#include "square_names.h"
 
 namespace {
 
-constexpr int a1 = 0, a7 = 48, a8 = 56, d8 = 59, e8 = 60, f8 = 61, h1 = 7, h8 = 63;
+using namespace squarenames;
 
 class WindowMenus : public CommandWindowTest {
  protected:

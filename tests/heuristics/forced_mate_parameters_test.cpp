@@ -259,7 +259,7 @@ TEST(ForcedMateParametersTests, ChooseForcedMateParametersForRootFollowsTheChoic
       {"7k/8/8/8/8/8/8/3QK3 w", false},         // nothing suits
   };
   for (const auto& row : rows) {
-    TRootBoard b(row.fen);
+    movetest::TRootBoard b(row.fen);
     ASSERT_TRUE(b.IsSetUp()) << row.fen;
     TSearchStatePlain& st = StateOf(b.get());
     WritableForcedMateSettings(st).m_cForcedMateLevel = 5;
@@ -268,7 +268,7 @@ TEST(ForcedMateParametersTests, ChooseForcedMateParametersForRootFollowsTheChoic
         SuitsForcedMateWithOtherHeuristics(b.get(), WhiteMaterial(b.get()), BlackMaterial(b.get()), Flights(b.get()));
     const std::uint16_t word =
         ChooseForcedMateParameters(b.get(), WhiteMaterial(b.get()), BlackMaterial(b.get()), Flights(b.get()));
-    TRootBoard expected(row.fen);
+    movetest::TRootBoard expected(row.fen);
     if (!others && word != 0) SetForcedMateParameters(expected.get(), word);
     EXPECT_EQ(ChooseForcedMateParametersForRoot(b.get()), row.chosen) << row.fen;
     if (!row.chosen) {

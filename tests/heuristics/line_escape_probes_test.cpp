@@ -15,7 +15,7 @@ namespace {
 using movetest::Sq;
 using movetest::TRootBoard;
 
-constexpr int kPlies = 8;
+constexpr int kEscapePlies = 8;
 
 TEST(LineEscapeProbes, ManOnClearLinesToKingAndSquare) {
   const struct {
@@ -33,7 +33,7 @@ TEST(LineEscapeProbes, ManOnClearLinesToKingAndSquare) {
       {"4k3/4p3/8/4r3/8/8/8/K7 b", "e5", "e2", false},
   };
   for (const auto& row : rows) {
-    TRootBoard b(row.fen, kPlies);
+    TRootBoard b(row.fen, kEscapePlies);
     ASSERT_TRUE(b.IsSetUp()) << row.fen;
     EXPECT_EQ(IsManOnClearLinesToKingAndSquare(b.get(), Sq(row.man), Sq(row.target)), row.clear)
         << row.fen << " " << row.man << "-" << row.target;
@@ -41,7 +41,7 @@ TEST(LineEscapeProbes, ManOnClearLinesToKingAndSquare) {
 }
 
 TEST(LineEscapeProbes, CheapestLegalAttacker) {
-  TRootBoard b("4k3/8/8/8/8/8/3B4/4K2R w", kPlies);
+  TRootBoard b("4k3/8/8/8/8/8/3B4/4K2R w", kEscapePlies);
   const std::uint8_t bishop = static_cast<std::uint8_t>(Sq("d2"));
   const std::uint8_t rook = static_cast<std::uint8_t>(Sq("h1"));
   // A pinned bishop counts only toward a target it reaches on clear lines.
@@ -59,33 +59,33 @@ TEST(LineEscapeProbes, CheapestLegalAttacker) {
 
 TEST(LineEscapeProbes, SafeSquaresOnTheLines) {
   // A White rook on the rank answers at once; the recorded list is kept.
-  TRootBoard rook("7k/8/8/8/8/8/8/r1R1K3 b", kPlies);
+  TRootBoard rook("7k/8/8/8/8/8/8/r1R1K3 b", kEscapePlies);
   TShortSquareList recorded{};
   recorded.Add(static_cast<std::uint8_t>(Sq("h1")));
   std::uint8_t only = 9;
   EXPECT_TRUE(HasSafeSquareOnLines(rook.get(), Sq("a1"), Sq("a1"), &only, &recorded));
   EXPECT_EQ(recorded.m_ucCount, 1);
   // Hemmed in by its own men: no line leads anywhere.
-  TRootBoard buried("rn5k/p7/8/8/8/8/8/4K3 b", kPlies);
+  TRootBoard buried("rn5k/p7/8/8/8/8/8/4K3 b", kEscapePlies);
   EXPECT_FALSE(HasSafeSquareOnLines(buried.get(), Sq("a8"), Sq("a8"), &only, &recorded));
 }
 
 TEST(LineEscapeProbes, TrappedAndFreeRooks) {
   // Walled in by its own pawn and knight the rook has no escape.
-  TRootBoard buried("rn5k/p7/8/8/8/8/8/4K3 b", kPlies);
+  TRootBoard buried("rn5k/p7/8/8/8/8/8/4K3 b", kEscapePlies);
   TShortSquareList visited{}, excluded{}, recorded{}, further{};
   EXPECT_TRUE(ProbeLineAttack(buried.get(), Sq("a8"), &visited, &excluded, &recorded, &further));
   EXPECT_TRUE(visited.Contains(static_cast<std::uint8_t>(Sq("a8"))));
   visited.Clear();
   EXPECT_TRUE(ProbeLineAttackSimple(buried.get(), Sq("a8"), &visited, &excluded));
   // On an open board it runs along its file and its rank.
-  TRootBoard open("7k/8/8/8/3r4/8/8/K7 b", kPlies);
+  TRootBoard open("7k/8/8/8/3r4/8/8/K7 b", kEscapePlies);
   visited.Clear();
   EXPECT_FALSE(ProbeLineAttack(open.get(), Sq("d4"), &visited, &excluded, &recorded, &further));
   visited.Clear();
   EXPECT_FALSE(ProbeLineAttackSimple(open.get(), Sq("d4"), &visited, &excluded));
   // A White pawn guarding the only square beside it: the pawn is recorded.
-  TRootBoard pawn("rn5k/8/1P6/8/8/8/8/4K3 b", kPlies);
+  TRootBoard pawn("rn5k/8/1P6/8/8/8/8/4K3 b", kEscapePlies);
   recorded.Clear();
   std::uint8_t only = 9;
   EXPECT_FALSE(IsSquareSafeForBlackManRecording(pawn.get(), Sq("a7"), Sq("a8"), &only, &recorded));
@@ -97,7 +97,7 @@ TEST(LineEscapeProbes, ARookEscapesThroughAWhiteManItWins) {
   // The rook on a8 behind its pawn on a7 can only take the knight on b8,
   // which the bishop on c7 guards: no escape. Once that bishop is busy
   // elsewhere (excluded) the rook wins the knight and gets out.
-  TRootBoard b("rN5k/p1B5/8/8/8/8/8/4K3 b", kPlies);
+  TRootBoard b("rN5k/p1B5/8/8/8/8/8/4K3 b", kEscapePlies);
   ASSERT_TRUE(b.IsSetUp());
   TShortSquareList visited{}, excluded{}, recorded{}, further{};
   EXPECT_TRUE(ProbeLineAttack(b.get(), Sq("a8"), &visited, &excluded, &recorded, &further));

@@ -11,6 +11,7 @@
 #include "board/special_heuristic_bits.h"
 #include "board/text_error.h"
 #include "heuristics/choice/predefined_heuristic_words.h"
+#include "move_test_helpers.h"
 #include "platform/language.h"
 #include "predefined_positions.h"
 #include "problem/chess_problem.h"
@@ -26,7 +27,7 @@ using predefined::ProblemAt;
 using predefined::ROW14_KEY;
 using predefined::SAFE_KEY;
 
-int Sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
+using movetest::Sq;
 
 TEST(PredefinedHeuristics, DlfuListsBlackPawnsBeforeOtherMen) {
   auto problem = ProblemAt(DLFU_KEY);

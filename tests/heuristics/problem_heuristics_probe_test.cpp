@@ -4,12 +4,13 @@
 
 #include "board/chessboard.h"
 #include "heuristics/choice/problem_heuristics_probe.h"
+#include "move_test_helpers.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
 
 namespace {
 
-int Sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
+using movetest::Sq;
 
 TEST(ProbeProblemHeuristics, WorksOnACopyAndFailsQuietly) {
   TChessProblem problem;

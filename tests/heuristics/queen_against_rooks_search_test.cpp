@@ -20,7 +20,7 @@ namespace {
 using movetest::MoveText;
 using movetest::TRootBoard;
 
-constexpr int kPlies = 9;
+constexpr int kQueenAgainstRooksPlies = 9;
 
 TEST(QueenAgainstRooksSearch, WinsTheRookOrNot) {
   const struct {
@@ -41,14 +41,14 @@ TEST(QueenAgainstRooksSearch, WinsTheRookOrNot) {
       {"a rook the king takes back is no win", "6rk/8/8/8/8/8/8/K5Q1 w", 2, false},
   };
   for (const auto& row : rows) {
-    TRootBoard b(row.fen, kPlies);
+    TRootBoard b(row.fen, kQueenAgainstRooksPlies);
     ASSERT_TRUE(b.IsSetUp()) << row.name;
     EXPECT_EQ(CanWhiteWinRookWithQueen(b.get(), static_cast<std::uint16_t>(row.moves)), row.won) << row.name;
   }
 }
 
 TEST(QueenAgainstRooksSearch, TheWinningMoveIsReported) {
-  TRootBoard b("1k5r/8/8/8/8/8/4Q3/K7 w", kPlies);
+  TRootBoard b("1k5r/8/8/8/8/8/4Q3/K7 w", kQueenAgainstRooksPlies);
   ASSERT_TRUE(b.IsSetUp());
   TMove found{};
   ASSERT_TRUE(FindWhiteMoveWinningRookWithQueen(b.get(), 2, &found));
@@ -56,7 +56,7 @@ TEST(QueenAgainstRooksSearch, TheWinningMoveIsReported) {
   const std::string text = MoveText(found);
   EXPECT_TRUE(text == "e2e5" || text == "e2b2") << text;
   // After the fork every king move loses the rook at once.
-  TRootBoard after("1k5r/8/8/4Q3/8/8/8/K7 b", kPlies);
+  TRootBoard after("1k5r/8/8/4Q3/8/8/8/K7 b", kQueenAgainstRooksPlies);
   ASSERT_TRUE(after.IsSetUp());
   EXPECT_TRUE(DoAllBlackRepliesLose(after.get(), 2));
 }
@@ -99,7 +99,7 @@ TEST(QueenAgainstRooksSearch, BoardHandedBackUnchanged) {
   for (int i = 0; i < 30; ++i) {
     TRootBoard root;
     const std::string fen = positions.Next(*root.get(), true, options);
-    root->m_usPliesLeft = kPlies;
+    root->m_usPliesLeft = kQueenAgainstRooksPlies;
     unsigned char before[sizeof(TChessboard)];
     std::memcpy(before, root.get(), sizeof before);
     CanWhiteWinRookWithQueen(root.get(), 2);
@@ -127,7 +127,7 @@ TEST(QueenAgainstRooksSearch, WhiteWinsWithinMoves) {
       {"r5k1/8/8/8/8/8/8/2KR4 w", 2, false, "no White queen"},
   };
   for (const auto& row : rows) {
-    TRootBoard b(row.fen, kPlies);
+    TRootBoard b(row.fen, kQueenAgainstRooksPlies);
     ASSERT_TRUE(b.IsSetUp()) << row.fen;
     const TChessboard before = *b.get();
     EXPECT_EQ(CanWhiteWinRookWithQueen(b.get(), static_cast<std::uint16_t>(row.moves)), row.wins) << row.why;
@@ -138,10 +138,10 @@ TEST(QueenAgainstRooksSearch, WhiteWinsWithinMoves) {
 TEST(QueenAgainstRooksSearch, BlackHalfAfterTheFork) {
   // Every king step leaves the a8 rook to the queen; a rook that can take
   // the checking queen saves Black.
-  TRootBoard fork("r5k1/8/8/3Q4/8/8/8/2K5 b", kPlies - 1);
+  TRootBoard fork("r5k1/8/8/3Q4/8/8/8/2K5 b", kQueenAgainstRooksPlies - 1);
   ASSERT_TRUE(fork.IsSetUp());
   EXPECT_TRUE(DoAllBlackRepliesLose(fork.get(), 2));
-  TRootBoard taken("r5k1/8/8/r2Q4/8/8/8/2K5 b", kPlies - 1);
+  TRootBoard taken("r5k1/8/8/r2Q4/8/8/8/2K5 b", kQueenAgainstRooksPlies - 1);
   ASSERT_TRUE(taken.IsSetUp());
   EXPECT_FALSE(DoAllBlackRepliesLose(taken.get(), 2));
 }
@@ -159,7 +159,7 @@ TEST(BlackMovesAllowingMate, CountsRepliesWithAnEasyAnswer) {
       {"7k/8/8/8/8/8/8/K7 b", 0, "bare kings"},
   };
   for (const auto& row : rows) {
-    TRootBoard b(row.fen, kPlies - 1);
+    TRootBoard b(row.fen, kQueenAgainstRooksPlies - 1);
     ASSERT_TRUE(b.IsSetUp()) << row.fen;
     const TChessboard before = *b.get();
     EXPECT_EQ(CountBlackMovesAllowingMate(b.get()), row.expected) << row.why;

@@ -22,7 +22,7 @@ using movetest::ParseMove;
 using movetest::Sq;
 using movetest::TRootBoard;
 
-constexpr int kPlies = 9;
+constexpr int kQueenRookMatePlies = 9;
 
 TEST(QueenRookLeafRules, PositionWonAfterWhitesMove) {
   const struct {
@@ -42,7 +42,7 @@ TEST(QueenRookLeafRules, PositionWonAfterWhitesMove) {
       {"1r5k/8/8/8/8/8/8/4K2Q b", false, "the rook not in play and no check"},
   };
   for (const auto& row : rows) {
-    TRootBoard b(row.fen, kPlies - 1);
+    TRootBoard b(row.fen, kQueenRookMatePlies - 1);
     ASSERT_TRUE(b.IsSetUp()) << row.fen;
     EXPECT_EQ(IsQueenRookPositionWon(b.get()), row.won) << row.why;
   }
@@ -50,14 +50,14 @@ TEST(QueenRookLeafRules, PositionWonAfterWhitesMove) {
 
 TEST(QueenRookLeafRules, ManTakenWhateverBlackPlays) {
   // After Qe5+ only Kg8 is legal, and the queen then takes the b8 rook.
-  TRootBoard fork("1r5k/8/6K1/4Q3/8/8/8/8 b", kPlies - 1);
+  TRootBoard fork("1r5k/8/6K1/4Q3/8/8/8/8 b", kQueenRookMatePlies - 1);
   EXPECT_TRUE(CanWhiteTakeManWhateverBlackPlays(fork.get(), Sq("b8")));
-  TRootBoard safe("r6k/8/6K1/4Q3/8/8/8/8 b", kPlies - 1);
+  TRootBoard safe("r6k/8/6K1/4Q3/8/8/8/8 b", kQueenRookMatePlies - 1);
   EXPECT_FALSE(CanWhiteTakeManWhateverBlackPlays(safe.get(), Sq("a8")));
   // Without a legal move: whether Black is in check.
-  TRootBoard mate("7k/6Q1/6K1/8/8/8/8/r7 b", kPlies - 1);
+  TRootBoard mate("7k/6Q1/6K1/8/8/8/8/r7 b", kQueenRookMatePlies - 1);
   EXPECT_TRUE(CanWhiteTakeManWhateverBlackPlays(mate.get(), Sq("a1")));
-  TRootBoard stalemate("7k/5Q2/6K1/8/8/8/8/8 b", kPlies - 1);
+  TRootBoard stalemate("7k/5Q2/6K1/8/8/8/8/8 b", kQueenRookMatePlies - 1);
   EXPECT_FALSE(CanWhiteTakeManWhateverBlackPlays(stalemate.get(), Sq("h8")));
 }
 
@@ -75,7 +75,7 @@ TEST(QueenRookLeafRules, BlackPawnReachesSquare) {
       {"4k3/8/8/8/4p3/8/8/4K3 w", "d6", false},  // above the fifth rank: never
   };
   for (const auto& row : rows) {
-    TRootBoard b(row.fen, kPlies);
+    TRootBoard b(row.fen, kQueenRookMatePlies);
     ASSERT_TRUE(b.IsSetUp()) << row.fen;
     EXPECT_EQ(CanBlackPawnReachSquare(b.get(), Sq(row.square)), row.reaches) << row.fen << " " << row.square;
   }
@@ -84,7 +84,7 @@ TEST(QueenRookLeafRules, BlackPawnReachesSquare) {
 TEST(QueenRookReplyScoring, ScoresSortAndRefutations) {
   // Kg7 leaves the edge (-8); Rd7 lands where the queen and king cover it
   // (+1); Re7+ checks (-1) onto a square the king covers (+1).
-  TRootBoard b("7k/r7/p3K3/8/8/8/8/3Q4 b", kPlies - 1);
+  TRootBoard b("7k/r7/p3K3/8/8/8/8/3Q4 b", kQueenRookMatePlies - 1);
   ASSERT_TRUE(b.IsSetUp());
   TMove replies[MAX_MOVES];
   const std::uint8_t n = ListBlackRepliesOfSide(b.get(), replies);
@@ -115,31 +115,31 @@ TEST(QueenRookReplyScoring, ScoresSortAndRefutations) {
   }
   EXPECT_EQ(MoveText(replies[0]), "h8g7");
   // Rxd1 leaves White without a queen: doubtful, 255 at once.
-  TRootBoard takes("7k/8/8/4K3/8/8/8/1r1Q4 b", kPlies - 1);
+  TRootBoard takes("7k/8/8/4K3/8/8/8/1r1Q4 b", kQueenRookMatePlies - 1);
   const std::uint8_t m = ListBlackRepliesOfSide(takes.get(), replies);
   EXPECT_EQ(ScoreBlackRepliesQueenRook(takes.get(), m, replies), 255);
 }
 
 TEST(QueenRookReplyScoring, DoubtfulReplies) {
   // Far kings and two Black rooks.
-  TRootBoard farRooks("r6k/r7/8/8/8/8/8/K2Q4 b", kPlies - 1);
+  TRootBoard farRooks("r6k/r7/8/8/8/8/8/K2Q4 b", kQueenRookMatePlies - 1);
   EXPECT_TRUE(IsBlackReplyDoubtfulQueenRook(movetest::PlayLine(farRooks.get(), {"h8g8"})));
   // Near kings, one rook: a quiet king step is not doubtful.
-  TRootBoard near("r6k/8/6K1/8/8/8/8/3Q4 b", kPlies - 1);
+  TRootBoard near("r6k/8/6K1/8/8/8/8/3Q4 b", kQueenRookMatePlies - 1);
   EXPECT_FALSE(IsBlackReplyDoubtfulQueenRook(movetest::PlayLine(near.get(), {"h8g8"})));
   // The recorded pawn's move without a mate in one.
-  TRootBoard pawn("r6k/4p3/6K1/8/8/8/8/3Q4 b", kPlies - 1);
+  TRootBoard pawn("r6k/4p3/6K1/8/8/8/8/3Q4 b", kQueenRookMatePlies - 1);
   SetQueenRookReplyOrigin(pawn.get(), static_cast<std::uint8_t>(Sq("e7")));
   EXPECT_TRUE(IsBlackReplyDoubtfulQueenRook(movetest::PlayLine(pawn.get(), {"e7e6"})));
   EXPECT_FALSE(IsBlackReplyDoubtfulQueenRook(movetest::PlayLine(pawn.get(), {"h8g8"})));
   SetQueenRookReplyOrigin(pawn.get(), 0);
   // The edge rule's strict form: a king step without mate in one.
-  TRootBoard edge("r6k/8/6K1/8/8/8/8/3Q4 b", kPlies - 1);
+  TRootBoard edge("r6k/8/6K1/8/8/8/8/3Q4 b", kQueenRookMatePlies - 1);
   edge->m_uiSpecialHeuristics |= SH_KEEPKINGONTHEEDGE;
   StateOf(edge.get()).m_Line.m_KingMoveStrictness = TKingMoveStrictness::Strict;
   EXPECT_TRUE(IsBlackReplyDoubtfulQueenRook(movetest::PlayLine(edge.get(), {"h8g8"})));
   // Four quiet plies back to the same position.
-  TRootBoard shuffle("r6k/8/6K1/8/8/8/8/3Q4 b", kPlies - 1);
+  TRootBoard shuffle("r6k/8/6K1/8/8/8/8/3Q4 b", kQueenRookMatePlies - 1);
   TChessboard* line = movetest::PlayLine(shuffle.get(), {"a8b8", "d1d2", "b8a8", "d2d1", "a8b8"});
   ASSERT_NE(line, nullptr);
   EXPECT_TRUE(IsBlackReplyDoubtfulQueenRook(line));
@@ -163,7 +163,7 @@ TEST(SimpleReplyScoring, RepetitionSixPliesBackIsDoubtful) {
 // The simple scorer scores as the queen-against-rook one; its doubt test
 // knows no recorded pawn.
 TEST(SimpleReplyScoring, ScoresAndDoubts) {
-  TRootBoard b("7k/r7/p3K3/8/8/8/8/3Q4 b", kPlies - 1);
+  TRootBoard b("7k/r7/p3K3/8/8/8/8/3Q4 b", kQueenRookMatePlies - 1);
   ASSERT_TRUE(b.IsSetUp());
   TMove simple[MAX_MOVES], queenRook[MAX_MOVES];
   const std::uint8_t n = ListBlackRepliesOfSide(b.get(), simple);
@@ -179,32 +179,32 @@ TEST(SimpleReplyScoring, ScoresAndDoubts) {
   EXPECT_EQ(MoveText(simple[0]), "h8g7") << "the king leaving the edge first (-8)";
 
   // Only refused replies: none kept, each scored 127.
-  TRootBoard boxed("7k/8/6K1/8/8/8/8/3Q4 b", kPlies - 1);
+  TRootBoard boxed("7k/8/6K1/8/8/8/8/3Q4 b", kQueenRookMatePlies - 1);
   TMove refused[2] = {ParseMove("h8h7"), ParseMove("h8g7")};
   EXPECT_EQ(ScoreBlackRepliesSimple(boxed.get(), 2, refused), 0);
   EXPECT_EQ(refused[0].m_ucExtra, 127);
   EXPECT_EQ(refused[1].m_ucExtra, 127);
 
   // A reply that leaves White without a queen ends the scoring at once.
-  TRootBoard takes("7k/8/8/4K3/8/8/8/1r1Q4 b", kPlies - 1);
+  TRootBoard takes("7k/8/8/4K3/8/8/8/1r1Q4 b", kQueenRookMatePlies - 1);
   const std::uint8_t m = ListBlackRepliesOfSide(takes.get(), simple);
   EXPECT_EQ(ScoreBlackRepliesSimple(takes.get(), m, simple), 255);
 
-  TRootBoard pawn("r6k/4p3/6K1/8/8/8/8/3Q4 b", kPlies - 1);
+  TRootBoard pawn("r6k/4p3/6K1/8/8/8/8/3Q4 b", kQueenRookMatePlies - 1);
   SetQueenRookReplyOrigin(pawn.get(), static_cast<std::uint8_t>(Sq("e7")));
   TChessboard* after = movetest::PlayLine(pawn.get(), {"e7e6"});
   EXPECT_TRUE(IsBlackReplyDoubtfulQueenRook(after));
   EXPECT_FALSE(IsBlackMoveDoubtfulSimple(after));
   SetQueenRookReplyOrigin(pawn.get(), 0);
-  TRootBoard farRooks("r6k/r7/8/8/8/8/8/K2Q4 b", kPlies - 1);
+  TRootBoard farRooks("r6k/r7/8/8/8/8/8/K2Q4 b", kQueenRookMatePlies - 1);
   EXPECT_TRUE(IsBlackMoveDoubtfulSimple(movetest::PlayLine(farRooks.get(), {"h8g8"})));
-  TRootBoard near("r6k/8/6K1/8/8/8/8/3Q4 b", kPlies - 1);
+  TRootBoard near("r6k/8/6K1/8/8/8/8/3Q4 b", kQueenRookMatePlies - 1);
   EXPECT_FALSE(IsBlackMoveDoubtfulSimple(movetest::PlayLine(near.get(), {"h8g8"})));
 }
 
 TEST(QueenRookMateSearch, NeedsATargetAndFindsTheFork) {
   // Qe5+ Kg8 Qxb8+ wins the rook; the leaf rules see it after Qe5+.
-  TRootBoard b("1r5k/8/6K1/8/8/2Q5/8/8 w", kPlies);
+  TRootBoard b("1r5k/8/6K1/8/8/2Q5/8/8 w", kQueenRookMatePlies);
   ASSERT_TRUE(b.IsSetUp());
   EXPECT_FALSE(FindQueenRookMate(b.get(), 2)) << "no target square: no search";
   SetQueenRookTargetSquare(b.get(), static_cast<std::int8_t>(Sq("e5")));

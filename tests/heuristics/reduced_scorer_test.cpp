@@ -42,7 +42,7 @@ int CallReduced(bool forcedMate, bool log, TChessboard* node, int count, TMove* 
              : FilterAndOrderBlackMovesReduced<false, false>(node, count, moves);
 }
 
-int ScoreOf(const TMove& m) { return static_cast<std::int8_t>(m.m_ucExtra); }
+using scorertest::ScoreOf;
 
 using scorertest::TRepetitionLine;
 
@@ -97,10 +97,7 @@ TEST(ReducedScorerProtocolTests, AFarRepetitionIsTriedFirstAndWithoutHeuristicsN
   }
 }
 
-struct TShWord {
-  std::uint32_t bits;
-  const char* name;
-};
+using scorertest::TShWord;
 
 constexpr TShWord kWords[] = {
     {SH_KEEPKINGONTHEEDGE, "edge"},

@@ -28,7 +28,7 @@ constexpr int kScale = 4;
 constexpr int kScale = 1;
 #endif
 
-int Capped(const TChessboard* b, int plies) { return b->m_usPliesLeft < plies ? b->m_usPliesLeft : plies; }
+using materef::Capped;
 
 struct TSearchRow {
   const char* name;

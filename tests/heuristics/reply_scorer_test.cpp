@@ -21,6 +21,7 @@
 #include "move_test_helpers.h"
 #include "random_positions.h"
 #include "scorer_test_helpers.h"
+#include "working_directory.h"
 
 namespace {
 
@@ -66,7 +67,14 @@ void NextNode(TRandomPositions& positions, TNode& node, int plies) {
   node.root->m_usPliesLeft = node.root->m_usRootPlies = static_cast<std::uint16_t>(plies);
 }
 
-TEST(ReplyScorerSoundnessTests, WithoutSpecialHeuristicsEveryLegalReplyIsKeptInSomeOrder) {
+// The logging instances write the moves log into the working directory:
+// each test runs in a folder of its own.
+class ReplyScorerSoundnessTests : public ::testing::Test {
+ private:
+  TScopedWorkingDirectory m_Directory;
+};
+
+TEST_F(ReplyScorerSoundnessTests, WithoutSpecialHeuristicsEveryLegalReplyIsKeptInSomeOrder) {
   TRandomPositions positions(4402);
   for (int i = 0; i < 120; ++i) {
     const int plies = 2 * (1 + i % 12);
@@ -89,7 +97,7 @@ TEST(ReplyScorerSoundnessTests, WithoutSpecialHeuristicsEveryLegalReplyIsKeptInS
 
 // The search hands the scorer pseudo-legal lists: the replies make-move
 // refuses are the only ones dropped, and they come last.
-TEST(ReplyScorerSoundnessTests, WithoutSpecialHeuristicsOnlyIllegalRepliesAreDropped) {
+TEST_F(ReplyScorerSoundnessTests, WithoutSpecialHeuristicsOnlyIllegalRepliesAreDropped) {
   TRandomPositions positions(4403);
   for (int i = 0; i < 120; ++i) {
     const int plies = 2 * (1 + i % 12);
@@ -109,10 +117,7 @@ TEST(ReplyScorerSoundnessTests, WithoutSpecialHeuristicsOnlyIllegalRepliesAreDro
   }
 }
 
-struct TShWord {
-  std::uint32_t bits;
-  const char* name;
-};
+using scorertest::TShWord;
 
 constexpr TShWord kShWords[] = {
     {SH_FINDFORCEDMATE, "forced mate"},
@@ -122,7 +127,7 @@ constexpr TShWord kShWords[] = {
     {SH_DONTRECEDEBLACKKING | SH_CAPTUREKNIGHT | SH_SWEEPINGWHITEROOK, "recede, knight, rook"},
 };
 
-TEST(ReplyScorerSoundnessTests, UnderSpecialHeuristicsDroppedRepliesAreLastAndTheWordComesBack) {
+TEST_F(ReplyScorerSoundnessTests, UnderSpecialHeuristicsDroppedRepliesAreLastAndTheWordComesBack) {
   TRandomPositions positions(4404);
   for (int i = 0; i < 100; ++i) {
     const int plies = 2 * (1 + i % 12);
@@ -152,7 +157,7 @@ TEST(ReplyScorerSoundnessTests, UnderSpecialHeuristicsDroppedRepliesAreLastAndTh
 
 // The entry's full forms are the scorer's instances, its code read as the
 // entry reads it (a reply deciding the node: that reply alone is kept).
-TEST(ReplyScorerSoundnessTests, TheEntryHoldsTheScorer) {
+TEST_F(ReplyScorerSoundnessTests, TheEntryHoldsTheScorer) {
   constexpr TReplyScorerForm kForms[] = {TReplyScorerForm::Full, TReplyScorerForm::FullForcedMate,
                                          TReplyScorerForm::FullDefence, TReplyScorerForm::Reduced,
                                          TReplyScorerForm::ReducedForcedMate};

@@ -26,7 +26,7 @@ TMove Scored(const char* text, int score) {
   return m;
 }
 
-int ScoreOf(const TMove& m) { return static_cast<std::int8_t>(m.m_ucExtra); }
+using scorertest::ScoreOf;
 
 struct TFinalRow {
   std::int16_t primary, secondary;

@@ -91,4 +91,13 @@ struct TRepetitionLine {
   }
 };
 
+// A special-heuristics word with its name, for tables of cases.
+struct TShWord {
+  std::uint32_t bits;
+  const char* name;
+};
+
+// The score a scorer wrote into a reply.
+inline int ScoreOf(const TMove& m) { return static_cast<std::int8_t>(m.m_ucExtra); }
+
 }  // namespace scorertest

@@ -172,7 +172,7 @@ TEST(WhiteCandidateFilter, AnEmptyListStaysEmptyOnEveryPath) {
 // The node's search with the filter in place: without special heuristics
 // its answers are the reference's (the exact pass); in the quick pass with
 // no word a mate it finds is a real one.
-bool ReferenceMates(TChessboard* b) { return materef::WhiteMatesWithin(b, b->m_usPliesLeft); }
+using materef::ReferenceMates;
 
 TEST(WhiteCandidateFilter, NodeAnswersWithoutHeuristicsAreTheReferences) {
   matepos::TMatePositionSource source(46046, matepos::kLightMaterial);

@@ -19,14 +19,6 @@ TBytes Container(const TBytes& data, std::uint32_t blocks) {
   return BytesOf(out, length);
 }
 
-TBytes Decoded(const TBytes& block) {
-  std::uint8_t* out = nullptr;
-  std::uint64_t size = 0;
-  EXPECT_TRUE(LZ4Decode(block.data(), block.size(), &out, &size));
-  THeapBuffer owned(out);
-  return BytesOf(out, size);
-}
-
 // Uncompressed size of every sub-block, checking the container's header.
 std::vector<std::uint32_t> SubBlockSizes(const TBytes& c) {
   EXPECT_EQ(std::string(c.begin(), c.begin() + 4), "lz4 ");

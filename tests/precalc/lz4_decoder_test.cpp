@@ -18,15 +18,6 @@ TBytes Encoded(const TBytes& data, bool extended) {
   return BytesOf(out, length);
 }
 
-// Decodes into a new buffer; the buffer is released here.
-TBytes Decoded(const TBytes& block) {
-  std::uint8_t* out = nullptr;
-  std::uint64_t size = 0;
-  EXPECT_TRUE(LZ4Decode(block.data(), block.size(), &out, &size));
-  THeapBuffer owned(out);
-  return BytesOf(out, size);
-}
-
 // Expects the program's decompression error, and no buffer left behind.
 void ExpectDamaged(const TBytes& block) {
   std::uint8_t* out = nullptr;

@@ -43,14 +43,6 @@ TBytes Wrap(const TBytes& data, const char* raw, int rawLength) {
                    BytesOf(reinterpret_cast<const std::uint8_t*>(raw), static_cast<std::uint64_t>(rawLength)));
 }
 
-TBytes Decoded(const TBytes& block) {
-  std::uint8_t* out = nullptr;
-  std::uint64_t size = 0;
-  EXPECT_TRUE(LZ4Decode(block.data(), block.size(), &out, &size));
-  THeapBuffer owned(out);
-  return BytesOf(out, size);
-}
-
 TEST(Liblz4, ItsBlocksDecodeWithOurDecoder) {
   for (const TInput& in : Inputs()) {
     SCOPED_TRACE(in.name);

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "precalc/lz4_decoder.h"
+
 using TBytes = std::vector<std::uint8_t>;
 
 inline TBytes RandomBytes(std::size_t n, std::uint32_t seed) {
@@ -64,6 +68,15 @@ inline TBytes BytesOf(const std::uint8_t* p, std::uint64_t n) {
   TBytes v(n);
   if (n != 0) std::memcpy(v.data(), p, n);
   return v;
+}
+
+// Decodes into a new buffer; the buffer is released here.
+inline TBytes Decoded(const TBytes& block) {
+  std::uint8_t* out = nullptr;
+  std::uint64_t size = 0;
+  EXPECT_TRUE(LZ4Decode(block.data(), block.size(), &out, &size));
+  THeapBuffer owned(out);
+  return BytesOf(out, size);
 }
 
 // A block header in front of raw sequences.

@@ -13,7 +13,7 @@ using movetest::TRootBoard;
 
 TSearchStatePlain& State(TChessboard* board) { return board->m_pSearchContext->m_State.m_Plain; }
 
-void List(TChessboard* board, std::initializer_list<const char*> squares) {
+void ListChecked(TChessboard* board, std::initializer_list<const char*> squares) {
   TSearchStatePlain& state = State(board);
   state.m_HeuristicLine.m_ucKeptBlockedCount = 0;
   for (const char* s : squares)
@@ -23,7 +23,7 @@ void List(TChessboard* board, std::initializer_list<const char*> squares) {
 TEST(KeptBlockedChecks, CountersAtTheRootGiveTheStoredCounts) {
   TRootBoard root("n3k3/8/8/8/8/8/8/4K3 w", 7);
   ASSERT_TRUE(root.IsSetUp());
-  List(root.get(), {"a8"});
+  ListChecked(root.get(), {"a8"});
   const std::uint8_t stored[4] = {3, 2, 1, 4};
   for (int i = 0; i < 4; ++i) State(root.get()).m_HeuristicLine.m_ucKeptBlockedCountByKind[i] = stored[i];
   EXPECT_EQ(CountUnblockedMarkedBlackQueens(root.get()), 3);
@@ -36,7 +36,7 @@ TEST(KeptBlockedChecks, KnightCounterFollowsTheListedKnight) {
   // The a8 knight is walled in by b8, a7 and b7.
   TRootBoard root("nb2k3/pp6/8/8/8/8/8/R3K3 w", 7);
   ASSERT_TRUE(root.IsSetUp());
-  List(root.get(), {"a8"});
+  ListChecked(root.get(), {"a8"});
   State(root.get()).m_HeuristicLine.m_ucKeptBlockedCountByKind[3] = 1;
   TChessboard* quiet = PlayLineByHand(root.get(), {"e1e2", "e8e7"});
   EXPECT_EQ(CountUnblockedMarkedBlackKnights(quiet), 1);
@@ -59,7 +59,7 @@ TEST(KeptBlockedChecks, StillBlockedAfterAWhiteMove) {
   // Nothing listed.
   EXPECT_FALSE(AreMarkedBlackFiguresStillBlocked(PlayLineByHand(root.get(), {"d1d6"})));
 
-  List(root.get(), {"d8", "a8"});
+  ListChecked(root.get(), {"d8", "a8"});
   // A White move next to the knight only: refused at once, the board's
   // list untouched.
   TChessboard* nextToKnight = PlayLineByHand(root.get(), {"d1b6"});
@@ -76,7 +76,7 @@ TEST(KeptBlockedChecks, StillBlockedAfterAWhiteMove) {
 
   // A listed figure that has moved: the list is refreshed up to that entry.
   TRootBoard moved("n1brbk2/3p4/8/8/8/8/8/3QK3 b", 6);
-  List(moved.get(), {"a8", "d8"});
+  ListChecked(moved.get(), {"a8", "d8"});
   TChessboard* after = PlayLineByHand(moved.get(), {"a8b6", "d1d7"});
   after->m_ucKeptBlockedSquares[1] = 0xEE;
   EXPECT_FALSE(AreMarkedBlackFiguresStillBlocked(after));

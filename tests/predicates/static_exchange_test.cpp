@@ -3,12 +3,13 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "move_test_helpers.h"
 #include "predicates/static_exchange.h"
 #include "test_positions.h"
 
 namespace {
 
-constexpr int Sq(const char* name) { return SquareAt(name[0] - 'a', name[1] - '1'); }
+using movetest::Sq;
 
 // A record whose men are given as (square name, mark); the board supplies their codes.
 TStaticExchange Record(const TChessboard& board, std::initializer_list<std::pair<const char*, int>> attackers,

@@ -35,7 +35,7 @@ class TLineBoard {
 };
 
 // Plays the move on the board's child slot and returns the child.
-TChessboard* Play(TChessboard* board, const char* move) {
+TChessboard* Played(TChessboard* board, const char* move) {
   EXPECT_TRUE(TryMakeMoveOnBoard(board, ParseMove(move))) << move;
   return ChildSlotOf(board);
 }
@@ -118,17 +118,17 @@ TEST(ParseMoveText, CastlingNeedsUnmovedMenAndSafeSquares) {
 
   // A rook that went away and came back has lost the right.
   TLineBoard line("4k3/p7/8/8/8/8/8/R3K2R", true);
-  TChessboard* b = Play(line.get(), "h1h2");
-  b = Play(b, "a7a6");
-  b = Play(b, "h2h1");
-  b = Play(b, "a6a5");
+  TChessboard* b = Played(line.get(), "h1h2");
+  b = Played(b, "a7a6");
+  b = Played(b, "h2h1");
+  b = Played(b, "a6a5");
   EXPECT_EQ(ParseError(b, "0-0"), "Illegal move");
   EXPECT_EQ(ParseMoveText(b, "0-0-0").m_ucTo, 2);
 }
 
 TEST(ParseMoveText, EnPassantAndPromotion) {
   TLineBoard line("4k3/3p4/8/4P3/8/8/8/4K3", false);
-  TChessboard* b = Play(line.get(), "d7d5");
+  TChessboard* b = Played(line.get(), "d7d5");
   const TMove move = ParseMoveText(b, "e5:d6");
   EXPECT_EQ(move.m_ucTo, 43);
   EXPECT_EQ(ChildSlotOf(b)->m_ucSquares[35], EMPTY);
@@ -166,7 +166,7 @@ TEST(ShortMoveText, ExamplesOfTheRules) {
   };
   for (const auto& c : cases) {
     TLineBoard board(c.placement, c.white);
-    const TChessboard* after = Play(board.get(), c.move);
+    const TChessboard* after = Played(board.get(), c.move);
     EXPECT_EQ(ShortMoveText(after), c.text) << c.placement << " " << c.move;
     char buffer[SHORT_MOVE_TEXT_SIZE];
     ShortMoveText(after, buffer);
@@ -179,31 +179,31 @@ TEST(ShortMoveText, ExamplesOfTheRules) {
 TEST(ShortMoveText, PinnedMenAreNoOtherMovers) {
   // The knight on f3 is pinned by the bishop on b7, so it could not have gone to d2.
   TLineBoard board("7k/1b6/8/8/2N5/5N2/8/7K", true);
-  const TChessboard* after = Play(board.get(), "c4d2");
+  const TChessboard* after = Played(board.get(), "c4d2");
   std::uint8_t others[64];
   EXPECT_EQ(CountOtherMovers(after, others), 0);
   EXPECT_EQ(ShortMoveText(after), "Nd2");
   TLineBoard free("7k/8/8/8/2N5/5N2/8/7K", true);
-  const TChessboard* both = Play(free.get(), "c4d2");
+  const TChessboard* both = Played(free.get(), "c4d2");
   ASSERT_EQ(CountOtherMovers(both, others), 1);
   EXPECT_EQ(others[0], 21);
   EXPECT_EQ(ShortMoveText(both), "Ncd2");
   // A king move has no other movers.
   TLineBoard kings("7k/8/8/8/8/8/8/4K3", true);
-  EXPECT_EQ(CountOtherMovers(Play(kings.get(), "e1e2"), others), 0);
+  EXPECT_EQ(CountOtherMovers(Played(kings.get(), "e1e2"), others), 0);
 }
 
 TEST(DefencesText, EndOfALine) {
   g_LanguageId = LANGUAGE_ENGLISH;
   TLineBoard open("4k3/8/8/8/8/8/8/R3K3", true, 1);
   EXPECT_EQ(DefencesText(open.get()), "");
-  const TChessboard* quiet = Play(open.get(), "a1a2");
+  const TChessboard* quiet = Played(open.get(), "a1a2");
   EXPECT_EQ(DefencesText(quiet), "Last move, no mate. ");
   TLineBoard checking("4k3/8/8/8/8/8/8/R3K3", true, 1);
-  const TChessboard* check = Play(checking.get(), "a1a8");
+  const TChessboard* check = Played(checking.get(), "a1a8");
   EXPECT_EQ(DefencesText(check), "Last move, no mate. Defences: Ke8-e7, Ke8-d7, Ke8-f7");
   TLineBoard single("7k/5K2/8/8/8/8/8/R7", true, 1);
-  EXPECT_EQ(DefencesText(Play(single.get(), "a1a8")), "Last move, no mate. Defence: Kh8-h7");
+  EXPECT_EQ(DefencesText(Played(single.get(), "a1a8")), "Last move, no mate. Defence: Kh8-h7");
   g_LanguageId = LANGUAGE_POLISH;
   EXPECT_EQ(DefencesText(quiet), "Ostatni ruch, brak mata. ");
   g_LanguageId = LANGUAGE_ENGLISH;

@@ -10,6 +10,7 @@
 
 #include "board/chess_exception.h"
 #include "board/text_error.h"
+#include "move_test_helpers.h"
 #include "platform/language.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-int Sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
+using movetest::Sq;
 
 std::string SquaresOf(const TChessboard* board) { return GetFenString(board, true); }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "board/search_context.h"
+#include "move_test_helpers.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
 #include "problem/shown_board_moves.h"
@@ -19,7 +20,7 @@ namespace {
 
 constexpr const char* POSITION = "6k1/8/8/8/8/8/8/K6R";
 
-int Sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
+using movetest::Sq;
 
 // A #3 with a tag, a variant and a sort indication.
 std::unique_ptr<TChessProblem> ThreeMover(const std::string& description) {

@@ -14,6 +14,7 @@
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "board/text_error.h"
+#include "move_test_helpers.h"
 #include "platform/language.h"
 #include "predefined_positions.h"
 #include "problem/chess_problem.h"
@@ -36,7 +37,7 @@ using predefined::QUEEN_KEY;
 using predefined::ROW14_KEY;
 using predefined::SAFE_KEY;
 
-int Sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
+using movetest::Sq;
 
 TEST(PredefinedHeuristics, TableHoldsItsRowsInByteOrder) {
   EXPECT_EQ(g_PredefinedHeuristics.size(), 17u);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "board/search_context.h"
+#include "move_test_helpers.h"
 #include "platform/processors.h"
 #include "problem/fen.h"
 #include "problem/problem_file.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-int Sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
+using movetest::Sq;
 TMove M(const char* from, const char* to, int promotion = 0) { return MakeMove(Sq(from), Sq(to), promotion); }
 
 TEST(HintMoveQueue, RefusesMovesBeyondItsCapacity) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-TSortIndication Parsed(const std::string& text) {
+TSortIndication ParsedIndication(const std::string& text) {
   TSortIndication indication;
   ParseSortIndication(indication, text);
   return indication;
@@ -19,7 +19,7 @@ TSortIndication Parsed(const std::string& text) {
 
 std::string ErrorOf(const std::string& text) {
   try {
-    Parsed(text);
+    ParsedIndication(text);
   } catch (const std::exception& e) {
     return e.what();
   }
@@ -27,7 +27,7 @@ std::string ErrorOf(const std::string& text) {
 }
 
 TEST(SortIndication, FieldsOfOneIndication) {
-  const TSortIndication full = Parsed(" ~3.Nb1-c3+ ");
+  const TSortIndication full = ParsedIndication(" ~3.Nb1-c3+ ");
   EXPECT_EQ(full.m_bTilde, 1);
   EXPECT_EQ(full.m_shMoveNumber, 3);
   EXPECT_EQ(full.m_ucFigure, 0x50);
@@ -37,29 +37,29 @@ TEST(SortIndication, FieldsOfOneIndication) {
   EXPECT_EQ(full.m_ucChecks, 1);
   EXPECT_EQ(SortIndicationToText(full), "~3.Nb1-c3+");
 
-  const TSortIndication bare = Parsed("e4");
+  const TSortIndication bare = ParsedIndication("e4");
   EXPECT_EQ(bare.m_ucFrom, 255);
   EXPECT_EQ(bare.m_ucTo, 28);
   EXPECT_EQ(SortIndicationToText(bare), "e4");
-  EXPECT_EQ(Parsed("Nb1:c3").m_ucCapture, 1);
-  EXPECT_EQ(Parsed("Nb1>c3").m_ucCapture, 0);
-  EXPECT_EQ(Parsed("e7-e8Q++").m_ucChecks, 2);
-  EXPECT_EQ(Parsed("e7-e8Q++").m_ucPromotion, KIND_QUEEN);
-  EXPECT_EQ(Parsed("Qh5*").m_bStar, 1);
-  EXPECT_EQ(Parsed("2. Sg1-f3").m_ucFigure, 0x50);  // Polish letter, a blank after the number
+  EXPECT_EQ(ParsedIndication("Nb1:c3").m_ucCapture, 1);
+  EXPECT_EQ(ParsedIndication("Nb1>c3").m_ucCapture, 0);
+  EXPECT_EQ(ParsedIndication("e7-e8Q++").m_ucChecks, 2);
+  EXPECT_EQ(ParsedIndication("e7-e8Q++").m_ucPromotion, KIND_QUEEN);
+  EXPECT_EQ(ParsedIndication("Qh5*").m_bStar, 1);
+  EXPECT_EQ(ParsedIndication("2. Sg1-f3").m_ucFigure, 0x50);  // Polish letter, a blank after the number
 
-  const TSortIndication castling = Parsed("0-0-0");
+  const TSortIndication castling = ParsedIndication("0-0-0");
   EXPECT_EQ(castling.m_ucFrom, 4);
   EXPECT_EQ(castling.m_ucTo, 2);
   EXPECT_EQ(castling.m_ucCapture, 0);
-  EXPECT_EQ(SortIndicationToText(Parsed("0-0")), "e1>g1");
+  EXPECT_EQ(SortIndicationToText(ParsedIndication("0-0")), "e1>g1");
 }
 
 TEST(SortIndication, TextsReadBackToTheSameIndication) {
   for (const char* text : {"~3.Nb1-c3+", "e4", "Nb1:c3", "Nb1>c3", "pe2-e4", "e7-e8Q++", "12.Kd1-e1", "Qh5*+",
                            "-2.a2-a3", "e7-e8P", "b7:a8N+"}) {
-    const TSortIndication first = Parsed(text);
-    const TSortIndication again = Parsed(SortIndicationToText(first));
+    const TSortIndication first = ParsedIndication(text);
+    const TSortIndication again = ParsedIndication(SortIndicationToText(first));
     EXPECT_TRUE(SortIndicationsEqual(first, again)) << text << " -> " << SortIndicationToText(first);
   }
 }
@@ -127,7 +127,7 @@ TEST(SortIndications, FromVariantsAndCopies) {
   EXPECT_EQ(plain.m_mapByMoveNumber.at(0)[0].m_pSourceVariant->m_vMoves.size(), 5u);
   EXPECT_TRUE(SortIndicationsEqual(plain, set));
 
-  TSortIndication attached = Parsed("e4");
+  TSortIndication attached = ParsedIndication("e4");
   attached.m_sAttachedText = "8/8/8 K k";
   AddSortIndication(copy, attached);
   EXPECT_EQ(MaxSortIndicationLetters(copy), 2);

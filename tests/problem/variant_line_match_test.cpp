@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/search_context.h"
+#include "move_test_helpers.h"
 #include "platform/language.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
@@ -19,7 +20,7 @@ namespace {
 
 constexpr const char* GAME_START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR";
 
-int Sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
+using movetest::Sq;
 TMove M(const char* from, const char* to) { return MakeMove(Sq(from), Sq(to)); }
 
 class VariantLineMatch : public ::testing::Test {

@@ -16,10 +16,8 @@ namespace {
 
 using namespace register_test;
 
-constexpr std::uint32_t SH_A = 0x0005;
-constexpr std::int32_t KEY_A = 7;
-constexpr std::uint32_t SH_B = 0x0081;
-constexpr std::int32_t KEY_B = 2;
+constexpr std::uint32_t SH_C = 0x0081;
+constexpr std::int32_t KEY_C = 2;
 
 class RegisterCleanup : public ::testing::Test {
  protected:
@@ -157,10 +155,10 @@ TEST_F(RegisterCleanup, UnpinnedDoubtfulResultsAloneCanBeEnough) {
   }
   EXPECT_EQ(RemoveDoubtful(&m_Reg, SH_A, KEY_A), 0u);  // only unpins
   // A pinned key keeps its results.
-  PinDoubtfulSubRegister(&m_Reg, SH_B, KEY_B);
+  PinDoubtfulSubRegister(&m_Reg, SH_C, KEY_C);
   for (std::uint32_t i = 0; i < 10; ++i) {
     const TChessboard board = NumberedBoard(i);
-    m_Reg.InsertDoubtful(7, &board, SH_B, KEY_B);
+    m_Reg.InsertDoubtful(7, &board, SH_C, KEY_C);
   }
   StoreMain(20000, 50, 3, true);
   std::filesystem::remove(m_Folder.Path() / "registerInfo.log");
@@ -198,7 +196,7 @@ TEST_F(RegisterCleanup, PinnedTwiceNeedsThreeRemovals) {
   EXPECT_EQ(m_Reg.GetElementsIn(), 0u);
   EXPECT_EQ(m_Reg.m_mapPins.at(CombinedHeuristicsKey(SH_A, KEY_A)), 0);
   // A key that never had a sub-register is entered with no pins.
-  EXPECT_EQ(RemoveDoubtful(&m_Reg, SH_B, KEY_B), 0u);
+  EXPECT_EQ(RemoveDoubtful(&m_Reg, SH_C, KEY_C), 0u);
   EXPECT_EQ(m_Reg.m_mapPins.size(), 2u);
 }
 

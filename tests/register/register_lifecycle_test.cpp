@@ -13,8 +13,6 @@ namespace {
 
 using namespace register_test;
 
-constexpr std::uint32_t SH_A = 0x0005;
-constexpr std::int32_t KEY_A = 7;
 constexpr std::uint32_t SH_B = 0x0009;
 constexpr std::int32_t KEY_B = -3;
 

@@ -15,9 +15,6 @@ namespace {
 
 using namespace register_test;
 
-constexpr std::uint32_t SH_A = 0x0005;
-constexpr std::int32_t KEY_A = 7;
-
 class RegisterLookupInsert : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -26,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using register_test::NumberedBoard;
 
-const TChessboard kStart = NumberedBoard(3);
+const TChessboard kRecordedStart = NumberedBoard(3);
 constexpr TMove E2E4 = MakeMove(12, 28);
 constexpr TMove D2D4 = MakeMove(11, 27);
 
@@ -41,7 +41,7 @@ class SolveResultRecords : public ::testing::Test {
     m_Directory = pattern;
     fs::current_path(m_Directory);
     fs::create_directory("SolvedProblemsDB");
-    SetStartPosition(m_Store, &kStart, nullptr);
+    SetStartPosition(m_Store, &kRecordedStart, nullptr);
   }
   void TearDown() override {
     fs::current_path(m_OldDirectory);
@@ -85,7 +85,7 @@ TEST_F(SolveResultRecords, FirstSolutionRecordIsWrittenInTheStoresLayout) {
 
   // Read back by a store of the same position, the record answers.
   TChessboardRegister<bool> loaded;
-  SetStartPosition(loaded, &kStart, nullptr);
+  SetStartPosition(loaded, &kRecordedStart, nullptr);
   EXPECT_TRUE(GetSolvedState(loaded, 15));
   EXPECT_TRUE(GetSolvedState(loaded, 17));
   EXPECT_FALSE(GetSolvedState(loaded, 13));
@@ -130,7 +130,7 @@ TEST_F(SolveResultRecords, SolutionsRecordCarriesItsMoves) {
   EXPECT_EQ(Word(bytes, 40), 988u);
   EXPECT_EQ(Word(bytes, 44), 2u);
   TChessboardRegister<bool> loaded;
-  SetStartPosition(loaded, &kStart, nullptr);
+  SetStartPosition(loaded, &kRecordedStart, nullptr);
   EXPECT_TRUE(HasSolutionFor(loaded, 15));
   EXPECT_FALSE(HasSolutionFor(loaded, 13));
   EXPECT_TRUE(SameMoveSet(GetSolvedProblemInfo(loaded).m_vKeyMoves, {D2D4, E2E4}));

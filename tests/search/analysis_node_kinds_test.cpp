@@ -60,7 +60,7 @@ bool IsReferenceKey(TChessboard* b, TMove move, int plies) {
   return true;
 }
 
-bool ReferenceMates(TChessboard* b) { return materef::WhiteMatesWithin(b, b->m_usPliesLeft); }
+using materef::ReferenceMates;
 
 // The node without entry probes answers as the reference does, whatever
 // the entry flag says, and a mate leaves a reference key in m_MatingMove.

@@ -23,8 +23,6 @@ namespace {
 
 using movetest::TRootBoard;
 
-TSearchStatePlain& StateOf(TChessboard* b) { return b->m_pSearchContext->m_State.m_Plain; }
-
 void SetHeuristics(TChessboard* b, std::uint32_t sh) {
   b->m_uiSpecialHeuristics = sh;
   b->m_iHeuristicsKey = ComputeHeuristicsKey(b);

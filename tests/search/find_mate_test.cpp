@@ -54,7 +54,7 @@ bool NodeMates(TChessboard* b) {
   return result == TNodeResult::Mate;
 }
 
-bool ReferenceMates(TChessboard* b) { return materef::WhiteMatesWithin(b, b->m_usPliesLeft); }
+using materef::ReferenceMates;
 
 TEST(FindMate, AgreesWithTheReferenceUpToTwoMoves) {
   const int mates = refcheck::Run({NodeMates, ReferenceMates, {1, 3, 3}, 600, 4242, {}});

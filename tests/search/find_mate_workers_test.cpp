@@ -147,7 +147,7 @@ bool WorkerMates(TChessboard* b) {
   return result == TNodeResult::Mate;
 }
 
-bool ReferenceMates(TChessboard* b) { return materef::WhiteMatesWithin(b, b->m_usPliesLeft); }
+using materef::ReferenceMates;
 
 TEST(FindMateWorkerQueue, WorkerAgreesWithTheReference) {
   const int mates = refcheck::Run({WorkerMates, ReferenceMates, {1, 3, 5}, 120, 9191, matepos::kLightMaterial});

@@ -66,7 +66,7 @@ bool NodesMate(TChessboard* b) {
   return light == TNodeResult::Mate;
 }
 
-bool ReferenceMates(TChessboard* b) { return materef::WhiteMatesWithin(b, b->m_usPliesLeft); }
+using materef::ReferenceMates;
 
 TEST(LightNode, AgreesWithTheReferenceUpToThreeMoves) {
   // The register answers within the analysis only with the costs the nodes

@@ -17,9 +17,9 @@ namespace {
 using movetest::Sq;
 using movetest::TRootBoard;
 
-int Capped(const TChessboard* b, int plies) { return b->m_usPliesLeft < plies ? b->m_usPliesLeft : plies; }
+using materef::Capped;
 bool ReferenceMateInOne(TChessboard* b) { return materef::WhiteMatesWithin(b, Capped(b, 1)); }
-bool ReferenceMateInTwo(TChessboard* b) { return materef::WhiteMatesWithin(b, Capped(b, 3)); }
+using materef::ReferenceMateInTwo;
 
 TMove& Reported(TChessboard* b) { return b->m_pSearchContext->m_State->m_Line.m_MatingMove; }
 

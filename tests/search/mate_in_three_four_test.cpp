@@ -9,7 +9,7 @@ namespace {
 
 using movetest::TRootBoard;
 
-int Capped(const TChessboard* b, int plies) { return b->m_usPliesLeft < plies ? b->m_usPliesLeft : plies; }
+using materef::Capped;
 bool ReferenceMateInThree(TChessboard* b) { return materef::WhiteMatesWithin(b, Capped(b, 5)); }
 bool ReferenceMateInFour(TChessboard* b) { return materef::WhiteMatesWithin(b, Capped(b, 7)); }
 

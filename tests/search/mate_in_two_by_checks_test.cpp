@@ -9,19 +9,19 @@ namespace {
 
 using movetest::TRootBoard;
 
-int Capped(const TChessboard* b, int plies) { return b->m_usPliesLeft < plies ? b->m_usPliesLeft : plies; }
+using materef::Capped;
 bool ReferenceByChecks(TChessboard* b) { return materef::WhiteMatesByCheckWithin(b, Capped(b, 3)); }
 
 TMove FoundMove(const TChessboard* b) { return b->m_pSearchContext->m_State->m_Line.m_FoundWhiteMove; }
 
-struct TRow {
+struct TByChecksRow {
   const char* fen;
   int plies;
   bool mate;
   const char* why;
 };
 
-const TRow kRows[] = {
+const TByChecksRow kByChecksRows[] = {
     // Every winning check here can be taken by Black; the capture still
     // allows a mate in one, so the check wins.
     {"8/K7/8/8/8/Q7/ppQ5/k1q5 w", 3, true, "a capturable check that wins"},
@@ -34,7 +34,7 @@ const TRow kRows[] = {
 };
 
 TEST(IsWhiteMateInTwoByChecks, KnownPositions) {
-  for (const TRow& row : kRows) {
+  for (const TByChecksRow& row : kByChecksRows) {
     TRootBoard board(row.fen, row.plies);
     ASSERT_TRUE(board.IsSetUp()) << row.fen;
     EXPECT_EQ(ReferenceByChecks(board.get()), row.mate) << "reference: " << row.fen << " (" << row.why << ")";

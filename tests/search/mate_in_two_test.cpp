@@ -10,8 +10,8 @@ namespace {
 
 using movetest::TRootBoard;
 
-int Capped(const TChessboard* b, int plies) { return b->m_usPliesLeft < plies ? b->m_usPliesLeft : plies; }
-bool ReferenceMateInTwo(TChessboard* b) { return materef::WhiteMatesWithin(b, Capped(b, 3)); }
+using materef::Capped;
+using materef::ReferenceMateInTwo;
 
 TEST(IsWhiteMateInTwo, KnownPositions) {
   struct TRow {

@@ -30,8 +30,6 @@ namespace {
 using movetest::Sq;
 using movetest::TRootBoard;
 
-TSearchStatePlain& StateOf(TChessboard* b) { return b->m_pSearchContext->m_State.m_Plain; }
-
 void SetQueenSquares(TChessboard* b, int q0, int q1, int q2, int q3) {
   std::uint8_t* q = StateOf(b).m_HeuristicLine.m_ZugzwangTriangles.m_ucQueenSquares;
   q[0] = static_cast<std::uint8_t>(q0);

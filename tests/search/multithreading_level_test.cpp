@@ -56,7 +56,7 @@ bool LevelMates(TChessboard* b) {
   return r == LevelAnswerOf(TNodeResult::Mate);
 }
 
-bool ReferenceMates(TChessboard* b) { return materef::WhiteMatesWithin(b, b->m_usPliesLeft); }
+using materef::ReferenceMates;
 
 TEST(MultithreadingLevel, AgreesWithTheReference) {
   const int mates = refcheck::Run({LevelMates, ReferenceMates, {1, 3, 5}, 90, 4242, matepos::kLightMaterial});
@@ -107,8 +107,8 @@ TEST(MultithreadingLevel, KeySetsMatchTheReference) {
 
 // A level on a deep node of a position rich in men: its workers' nodes two
 // plies down call the candidate filter, where the hook below takes over.
-constexpr const char* kDeepFen = "r1b2rk1/pp3ppp/2n1pn2/q1pp4/3P4/2PBPN2/PP1N1PPP/R2QK2R w";
-constexpr int kDeepPlies = 11;
+constexpr const char* kLevelDeepFen = "r1b2rk1/pp3ppp/2n1pn2/q1pp4/3P4/2PBPN2/PP1N1PPP/R2QK2R w";
+constexpr int kLevelDeepPlies = 11;
 
 std::atomic<int> g_FilterCalls{0};
 std::atomic<TSolveControl*> g_Control{nullptr};
@@ -125,7 +125,7 @@ TWhiteFilterResult HoldingFilter(TChessboard*, int count, TMove*, bool) {
 class DeepLevel : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_Root.Set(kDeepFen, kDeepPlies));
+    ASSERT_TRUE(m_Root.Set(kLevelDeepFen, kLevelDeepPlies));
     m_Hooks = NotKnownHooks();
     m_Entry.FilterWhiteCandidates = HoldingFilter;
     m_Root->m_pSearchContext->m_Hooks = m_Hooks.Pointers();

@@ -21,8 +21,6 @@ namespace {
 
 using movetest::TRootBoard;
 
-TSearchStatePlain& StateOf(TChessboard* b) { return b->m_pSearchContext->m_State.m_Plain; }
-
 struct TEdgeCase {
   const char* name;
   const char* fen;  // Black to move

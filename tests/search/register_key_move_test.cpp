@@ -87,7 +87,7 @@ TEST_F(RegisterKeyMove, AKeyWhoseRepliesAllMateInOneIsFoundAndIsAReferenceKey) {
 }
 
 // Kb6 and Rh8 mate at once.
-constexpr const char* kMateInOne = "k7/8/1K6/8/8/8/8/7R w";
+constexpr const char* kRookMateInOneFen = "k7/8/1K6/8/8/8/8/7R w";
 
 // The gate: a root of 9 plies or fewer, or fewer than 3 plies left outside
 // a quicker-mate probe with extra moves, gives no key without a move made.
@@ -102,8 +102,8 @@ TEST_F(RegisterKeyMove, ShallowBoardsGetNoKeyAndNoMoveIsMade) {
   const TRow rows[] = {
       {kMateInTwo, 3, 9, false, nullptr},
       {kMateInTwo, 3, 10, false, "any"},
-      {kMateInOne, 1, kDeepRoot, false, nullptr},
-      {kMateInOne, 1, kDeepRoot, true, "h1h8"},
+      {kRookMateInOneFen, 1, kDeepRoot, false, nullptr},
+      {kRookMateInOneFen, 1, kDeepRoot, true, "h1h8"},
       // No count is left for Black's reply and White's mate: only a move
       // that mates at once qualifies.
       {kMateInTwo, 1, kDeepRoot, true, nullptr},

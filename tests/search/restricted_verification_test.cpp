@@ -54,8 +54,9 @@ constexpr int kFilteredPlies = kPlies - 2;
 constexpr std::uint32_t kPassWord = SH_SKIPWORSTWHITEMOVES;
 // A move that mates within five after each reply, and one that mates after none.
 const std::map<std::string, std::string> kMating = {{"e7d7", "c3c4"}, {"e7d8", "g6g7"}, {"e7f8", "g6h7"}};
-constexpr const char* kNoMate = "c3b2";
-const std::map<std::string, std::string> kNoMates = {{"e7d7", kNoMate}, {"e7d8", kNoMate}, {"e7f8", kNoMate}};
+constexpr const char* kNoMateMove = "c3b2";
+const std::map<std::string, std::string> kNoMates = {
+    {"e7d7", kNoMateMove}, {"e7d8", kNoMateMove}, {"e7f8", kNoMateMove}};
 
 // What the stand-ins saw.
 struct TCall {
@@ -223,7 +224,7 @@ TEST_F(RestrictedVerification, AKeyThatNeedsADroppedMoveIsNotKnownAndTheExactPas
   EXPECT_EQ(VerifyRootKey<false>(*m_Root.get(), ParseMove(kKey)), TKeyCheck::Open);
   std::set<std::string> dropped;
   for (const TCall& c : Calls(true))
-    if (c.m_sKept == kNoMate) dropped.insert(c.m_sReply);
+    if (c.m_sKept == kNoMateMove) dropped.insert(c.m_sReply);
   // The first reply the filter's move does not answer ends the search.
   EXPECT_EQ(dropped.size(), 1u);
   EXPECT_EQ(dropped.count(m_StandIns.m_sScorersReply), 0u);
@@ -260,7 +261,7 @@ TEST_F(RestrictedVerification, TheRootsPassesFindTheKeyTheRestrictedVerification
   // filtered without dropping.
   bool verified = false, exact = false;
   for (const TCall& c : m_StandIns.m_Filtered) {
-    verified |= c.m_bVerifying && c.m_uWord == kPassWord && c.m_sKept == kNoMate;
+    verified |= c.m_bVerifying && c.m_uWord == kPassWord && c.m_sKept == kNoMateMove;
     exact |= !c.m_bVerifying && c.m_uWord == 0;
   }
   EXPECT_TRUE(verified);

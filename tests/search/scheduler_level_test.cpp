@@ -76,7 +76,7 @@ bool DriveLevel(TChessboard* b) {
   return mate;
 }
 
-bool LevelMates(TChessboard* b) {
+bool SchedulerLevelMates(TChessboard* b) {
   TChessProblem problem;
   const std::uint8_t mode = b->m_ucSearchMode;
   const std::uint16_t rootPlies = b->m_usRootPlies;
@@ -89,10 +89,10 @@ bool LevelMates(TChessboard* b) {
   return mate;
 }
 
-bool ReferenceMates(TChessboard* b) { return materef::WhiteMatesWithin(b, b->m_usPliesLeft); }
+using materef::ReferenceMates;
 
 TEST(SchedulerLevel, AgreesWithTheReference) {
-  const int mates = refcheck::Run({LevelMates, ReferenceMates, {3, 5, 3}, 60, 5150, matepos::kLightMaterial});
+  const int mates = refcheck::Run({SchedulerLevelMates, ReferenceMates, {3, 5, 3}, 60, 5150, matepos::kLightMaterial});
   EXPECT_GT(mates, 60 / refcheck::kScale / 3);
   EXPECT_EQ(g_RunningLevelWorkers.load(), 0);
 }

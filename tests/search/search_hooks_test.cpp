@@ -27,7 +27,7 @@ namespace {
 using movetest::TRootBoard;
 
 // Ra8 mates at once.
-constexpr const char* kMateInOne = "6k1/5ppp/8/8/8/8/8/R5K1 w";
+constexpr const char* kBackRankMateFen = "6k1/5ppp/8/8/8/8/8/R5K1 w";
 
 // The program's installed tables are taken away for the test's length.
 class SearchHooks : public ::testing::Test {
@@ -90,7 +90,7 @@ TEST_F(SearchHooks, SolveWithoutANeededTableFailsNamingIt) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.m_szTable);
-    TRootBoard root(kMateInOne, 1);
+    TRootBoard root(kBackRankMateFen, 1);
     TSearchHooks set = SearchLayerHooks();
     c.m_Remove(set);
     root->m_pSearchContext->m_Hooks = set;
@@ -115,20 +115,20 @@ TEST_F(SearchHooks, ARootMoveUnderTheForcedMateSwitchWithoutItsTableFailsNamingI
 // Make-move asks the kernel's tables outside searches too (reading a move
 // line, perft): there they answer "not known"; only a search needs them.
 TEST_F(SearchHooks, OutsideASearchOnlyTheRootSolveTableFails) {
-  TRootBoard root(kMateInOne, 1);
+  TRootBoard root(kBackRankMateFen, 1);
   EXPECT_FALSE(ShortMateHooks(root.get()).IsWhiteMateInOne(root.get()));
   EXPECT_FALSE(BlockedPositionHooks(root.get()).AreBlackPiecesBlockedWithoutWhiteQueen(root.get(), 0));
   ExpectMissing([&] { RootSolveHooks(root.get()).ChooseRootSpecialHeuristics(root.get()); }, "TRootSolveHooks");
 }
 
 TEST_F(SearchHooks, InstalledOrOnTheContextTheSearchLayersTablesSolve) {
-  TRootBoard onContext(kMateInOne, 1);
+  TRootBoard onContext(kBackRankMateFen, 1);
   UseSearchLayerHooks(onContext.get());
   EXPECT_EQ(Solve(onContext.get(), 1), std::vector<std::string>{"a1a8"});
 
   // A context made after the program installed its tables takes them.
   InstallSearchHooks(&SearchLayerHooks());
-  TRootBoard installed(kMateInOne, 1);
+  TRootBoard installed(kBackRankMateFen, 1);
   EXPECT_EQ(Solve(installed.get(), 1), std::vector<std::string>{"a1a8"});
 }
 
@@ -136,7 +136,7 @@ TEST_F(SearchHooks, InstalledOrOnTheContextTheSearchLayersTablesSolve) {
 // every candidate and reply kept, no reply objected to, no pawn run, no
 // pattern, and a verification that keeps White's restriction of the pass.
 TEST_F(SearchHooks, TheHeuristicsAnswerHonestlyWhenNotInstalled) {
-  TRootBoard root(kMateInOne, 1);
+  TRootBoard root(kBackRankMateFen, 1);
   root->m_uiSpecialHeuristics = SH_SKIPWORSTWHITEMOVES;
   TMove moves[3] = {};
   const THeuristicsEntry& entry = HeuristicsEntryOf(root.get());

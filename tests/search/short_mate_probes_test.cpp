@@ -22,7 +22,7 @@ namespace {
 
 using movetest::TRootBoard;
 
-int Capped(const TChessboard* b, int plies) { return b->m_usPliesLeft < plies ? b->m_usPliesLeft : plies; }
+using materef::Capped;
 bool ReferenceByCheck(TChessboard* b) { return materef::WhiteMatesByCheckWithin(b, Capped(b, 3)); }
 
 TEST(IsWhiteMateInTwoByCheck, AgreesWithTheReferenceOnRandomPositions) {

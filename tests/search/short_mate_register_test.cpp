@@ -21,7 +21,7 @@ using movetest::TRootBoard;
 // Kc6, Kb8, Kb6, Ka8, Rh8: a mate in three and no shorter.
 constexpr const char* kMateInThree = "k7/8/8/3K4/8/8/8/7R w";
 // Bare kings: no mate at all.
-constexpr const char* kNoMate = "k7/8/8/3K4/8/8/8/8 w";
+constexpr const char* kKingsOnlyFen = "k7/8/8/3K4/8/8/8/8 w";
 
 class ShortMateRegister : public ::testing::Test {
  protected:
@@ -53,7 +53,7 @@ class ShortMateRegister : public ::testing::Test {
 TEST_F(ShortMateRegister, ProblemWithoutRegisterIsSolvedWithoutOne) {
   m_Problem.m_TemporaryRegister.reset();
   EXPECT_TRUE(IsWhiteMateInThree(Board(kMateInThree, 11)));
-  EXPECT_FALSE(IsWhiteMateInFour(Board(kNoMate, 11)));
+  EXPECT_FALSE(IsWhiteMateInFour(Board(kKingsOnlyFen, 11)));
   EXPECT_EQ(m_Problem.m_TemporaryRegister, nullptr);
 }
 
@@ -61,7 +61,7 @@ TEST_F(ShortMateRegister, DeepRootsStoreBothVerdicts) {
   TChessboard* mate = Board(kMateInThree, 11);
   EXPECT_TRUE(IsWhiteMateInThree(mate));
   EXPECT_EQ(Stored(mate, 5), REGISTER_MATE);
-  TChessboard* none = Board(kNoMate, 11);
+  TChessboard* none = Board(kKingsOnlyFen, 11);
   EXPECT_FALSE(IsWhiteMateInThree(none));
   EXPECT_EQ(Stored(none, 5), REGISTER_NO_MATE);
   EXPECT_FALSE(IsWhiteMateInFour(none));
@@ -104,7 +104,7 @@ TEST_F(ShortMateRegister, EnPassantAndCastlingPositionsAreNotComparable) {
 TEST_F(ShortMateRegister, AStoredVerdictAnswersAtOnce) {
   // A mate of 5 plies stored for bare kings answers the mate in three (so
   // no search ran); one of 7 does not, but answers the mate in four.
-  TChessboard* none = Board(kNoMate, 11);
+  TChessboard* none = Board(kKingsOnlyFen, 11);
   StoreInTemporaryRegister(*m_Problem.m_TemporaryRegister, none, 7, true);
   EXPECT_FALSE(IsWhiteMateInThree(none));
   EXPECT_TRUE(IsWhiteMateInFour(none));

@@ -17,11 +17,12 @@ namespace {
 
 using movetest::TRootBoard;
 
-bool ReferenceMateInTwo(TChessboard* b) { return materef::WhiteMatesWithin(b, 3); }
+bool ReferenceMateWithinThreePlies(TChessboard* b) { return materef::WhiteMatesWithin(b, 3); }
 
 // Every White first move and every Black reply: exactly the mates in two.
 TEST(IsWhiteMateInTwoFullWidth, AgreesWithTheReferenceOnRandomPositions) {
-  const int mates = refcheck::Run({IsWhiteMateInTwoFullWidth, ReferenceMateInTwo, {3, 5, 7}, 1500, 2718, {}});
+  const int mates =
+      refcheck::Run({IsWhiteMateInTwoFullWidth, ReferenceMateWithinThreePlies, {3, 5, 7}, 1500, 2718, {}});
   EXPECT_GT(mates, 1500 / refcheck::kScale / 3);
 }
 

@@ -17,6 +17,7 @@
 #include "board/search_hooks.h"
 #include "kqk_distances.h"
 #include "local_http_server.h"
+#include "move_test_helpers.h"
 #include "patient_http_limits.h"
 #include "platform/processors.h"
 #include "problem/chess_problem.h"
@@ -31,7 +32,7 @@ namespace {
 
 using kqk::TPosition;
 
-constexpr int Sq(const char* name) { return (name[0] - 'a') + 8 * (name[1] - '1'); }
+using movetest::Sq;
 
 // Mate in nine; the queen given away on c4, c5 or c6 draws.
 constexpr TPosition kMateInNine = {Sq("a1"), Sq("c1"), Sq("d5")};

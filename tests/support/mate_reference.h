@@ -229,6 +229,15 @@ inline bool WhiteMatesWithin(TChessboard* b, int plies) {
   return detail::WhiteMatesWithin(b, plies, memo);
 }
 
+// The plies left of the board, at most `plies`.
+inline int Capped(const TChessboard* b, int plies) { return b->m_usPliesLeft < plies ? b->m_usPliesLeft : plies; }
+
+// White mates within the board's plies left.
+inline bool ReferenceMates(TChessboard* b) { return WhiteMatesWithin(b, b->m_usPliesLeft); }
+
+// White mates in two moves, or sooner where fewer plies are left.
+inline bool ReferenceMateInTwo(TChessboard* b) { return WhiteMatesWithin(b, Capped(b, 3)); }
+
 // White to move: a check after which Black is mated at once or, with
 // `plies` at least 3, every reply allows a mate in one. The mate of two
 // moves whose first move checks.

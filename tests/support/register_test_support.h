@@ -23,6 +23,10 @@
 
 namespace register_test {
 
+// A heuristics word and key that the register tests store positions under.
+inline constexpr std::uint32_t SH_A = 0x0005;
+inline constexpr std::int32_t KEY_A = 7;
+
 // A board with the given men; search mode 1 (special heuristics in use) as
 // a new board has.
 inline TChessboard MakeBoard(std::initializer_list<std::pair<int, TFigureCode>> men) {

@@ -18,9 +18,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-long long MillisecondsSince(Clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
+using tbtest::MillisecondsSince;
 
 TEST(HttpAddress, OnlyPlainHttpAndHttpsAddresses) {
   EXPECT_EQ(NormaliseHttpAddress("https://tablebase.lichess.ovh/"), "https://tablebase.lichess.ovh/");

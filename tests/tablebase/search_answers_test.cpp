@@ -26,9 +26,7 @@ using tbtest::QueryTarget;
 using tbtest::TCallbackWait;
 using tbtest::TTestBoard;
 
-long long MillisecondsSince(Clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
+using tbtest::MillisecondsSince;
 
 class SearchAnswersTest : public ::testing::Test {
  protected:

@@ -29,6 +29,11 @@
 
 namespace tbtest {
 
+// Milliseconds on the steady clock since start.
+inline long long MillisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
 // The positions of the canned replies (see data/README).
 inline constexpr const char* KQK_WHITE_WINS = "8/8/8/3k4/8/8/8/KQ6 w - - 0 1";
 inline constexpr const char* KRKR_DRAW = "8/8/3k4/7r/8/3K4/3R4/8 w - - 0 1";
