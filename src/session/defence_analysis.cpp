@@ -273,16 +273,32 @@ TAnswer HeuristicPassAnswer(const TChessboard* board, TNodeResult result) {
   return answer;
 }
 
+// The analysed position is the root of its own search; the board keeps the
+// plies of the line it was shown in.
+class TRootPliesKept {
+ public:
+  explicit TRootPliesKept(TChessboard* board) : m_pBoard(board), m_usRootPlies(board->m_usRootPlies) {}
+  ~TRootPliesKept() { m_pBoard->m_usRootPlies = m_usRootPlies; }
+  TRootPliesKept(const TRootPliesKept&) = delete;
+  TRootPliesKept& operator=(const TRootPliesKept&) = delete;
+
+ private:
+  TChessboard* m_pBoard;
+  std::uint16_t m_usRootPlies;
+};
+
 // Steps 13 and 14: the search with relaxation of the heuristics, then once
 // without them unless a pass proved its answer.
 TAnswer SearchDefence(TChessProblem* problem, TChessboard* board) {
   TAnswer answer;
+  const TRootPliesKept kept(board);
   if (!ApplyKeptHeuristicState(problem, board) && board->m_uiSpecialHeuristics == 0) {
     board->m_uiSpecialHeuristics = SelectHeuristicsForPosition(problem, board);
     board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
   }
   for (;;) {
     ResetPerPlyArrays(board->m_pSearchContext->m_State);
+    board->m_usRootPlies = board->m_usPliesLeft;
     if (board->m_uiSpecialHeuristics == 0) board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
     const bool underHeuristics = board->m_uiSpecialHeuristics != 0;
     const TNodeResult result = SearchBlackToMove(board);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "analysis_problem.h"
 #include "board/position_type.h"
@@ -24,9 +25,12 @@
 #include "problem/switched_heuristics.h"
 #include "reference_check.h"
 #include "scoped_global_register.h"
+#include "search/moves_log.h"
 #include "session/defence_analysis.h"
 #include "session/defence_register_lookups.h"
 #include "session/defence_searches.h"
+#include "temp_folder.h"
+#include "working_directory.h"
 
 namespace {
 
@@ -477,6 +481,32 @@ TEST_F(AnalysisTest, AStopLeavesNoFalseLine) {
 }
 
 // An analysis that proved neither says so, never "refuted".
+// The position analysed after the user's moves is the root of its own
+// search: its first reply is no reply to the problem's key, so the queen on
+// the pinning diagonal (e5, three steps from the king behind the rook) is
+// not marked for the scheduler. The shown board keeps the line's plies.
+TEST_F(AnalysisTest, TheAnalysedPositionIsTheRootOfTheSearch) {
+  for (const bool quick : {true, false}) {
+    const std::string context = quick ? "quick" : "exact";
+    TAnalysisProblem p("5K1k/6r1/pp6/8/4Q3/8/8/8 w", 6);
+    ASSERT_TRUE(p.IsSetUp());
+    TChessboard* board = p.After(movetest::ParseMove("e4e5"));
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(board->m_usRootPlies, 11);
+    p.Restart(!quick);
+    TDefenceAnalysisOptions options;
+    options.m_bQuick = quick;
+    const TDefenceAnalysisResult result = RunDefenceAnalysis(&p.Problem(), board, options);
+    ASSERT_EQ(result.m_Outcome, TDefenceOutcome::Found) << context;
+    // Qxg7 mates after every reply but Kh7, and after Kh7 too.
+    EXPECT_EQ(result.m_Verdict, TDefenceVerdict::Mate) << context;
+    ASSERT_FALSE(result.m_vMoves.empty()) << context;
+    EXPECT_EQ(movetest::MoveText(result.m_vMoves.front()), "h8h7") << context;
+    EXPECT_EQ(StateOf(board).m_HeuristicLine.m_cQueenLineSquare, -1) << context;
+    EXPECT_EQ(board->m_usRootPlies, 11) << context;
+  }
+}
+
 TEST_F(AnalysisTest, AnInconclusiveAnalysisIsToldAsSuch) {
   TAnalysisProblem p("k7/p7/2K5/8/8/8/8/7R w", 2);
   ASSERT_TRUE(p.IsSetUp());
