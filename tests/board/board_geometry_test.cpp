@@ -10,12 +10,13 @@
 #include "board/move_generators.h"
 #include "board/perft.h"
 #include "board/search_context.h"
+#include "move_test_helpers.h"
 
 namespace {
 
 using namespace board_geometry;
 
-constexpr int Sq(const char* name) { return SquareAt(name[0] - 'a', name[1] - '1'); }
+using movetest::Sq;
 
 TEST(BoardGeometry, EdgeWordsMatchTheBoardsBorder) {
   int edgeSquares = 0, walked = 0;

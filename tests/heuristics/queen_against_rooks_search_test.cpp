@@ -77,7 +77,7 @@ TEST(QueenAgainstRooksSearch, ShortestWinDepth) {
       {"1k5r/8/8/8/8/8/4Q3/K7 w", 0, 0, "no depth to try"},
   };
   for (const auto& row : rows) {
-    TRootBoard b(row.fen, kPlies);
+    TRootBoard b(row.fen, kQueenAgainstRooksPlies);
     ASSERT_TRUE(b.IsSetUp()) << row.what;
     const TChessboard before = *b.get();
     TMove move = MakeMove(1, 2);

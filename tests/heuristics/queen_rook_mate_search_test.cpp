@@ -150,7 +150,7 @@ TEST(QueenRookReplyScoring, DoubtfulReplies) {
 // stay quiet: the rook's and the queen's triangles repeat the position six
 // plies back, the one four plies back differs.
 TEST(SimpleReplyScoring, RepetitionSixPliesBackIsDoubtful) {
-  TRootBoard b("r6k/8/6K1/8/8/8/8/3Q4 b", kPlies - 1);
+  TRootBoard b("r6k/8/6K1/8/8/8/8/3Q4 b", kQueenRookMatePlies - 1);
   ASSERT_TRUE(b.IsSetUp());
   TChessboard* line = movetest::PlayLine(b.get(), {"a8b8", "d1d2", "b8c8", "d2d3", "c8a8", "d3d1", "a8b8"});
   ASSERT_NE(line, nullptr);

@@ -25,7 +25,7 @@ using namespace reply_checks;
 constexpr std::uint8_t kAttackKeptMark = 0x80;
 constexpr std::uint8_t kDeferMark = 0x20;
 
-THeuristicSettings& Settings(TChessboard* b) { return WritableHeuristicSettings(StateOf(b)); }
+using replytest::Settings;
 
 TEST(NoLossBlock, CapturesOfWhiteMen) {
   const char* twoPieces = "8/8/8/4k3/2n4b/8/1R6/Q5K1 w";

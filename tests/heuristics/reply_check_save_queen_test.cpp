@@ -16,7 +16,7 @@ namespace {
 using replytest::TReplyLine;
 using namespace reply_checks;
 
-THeuristicSettings& Settings(TChessboard* b) { return WritableHeuristicSettings(StateOf(b)); }
+using replytest::Settings;
 
 TEST(SaveQueenBlock, UntimedForm) {
   struct TRow {

@@ -11,6 +11,7 @@
 
 #include "board/heuristics_key.h"
 #include "board/special_heuristic_bits.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/reply_checks/per_reply_checks.h"
 #include "move_test_helpers.h"
 #include "search/search_layer_hooks.h"
@@ -84,5 +85,8 @@ inline void RunBlockRows(std::uint32_t word, std::initializer_list<TBlockRow> ro
     EXPECT_EQ(answer, line.Check()) << row.what;
   }
 }
+
+// The heuristics' settings of a test board, to set a block's switches.
+inline THeuristicSettings& Settings(TChessboard* b) { return WritableHeuristicSettings(StateOf(b)); }
 
 }  // namespace replytest
