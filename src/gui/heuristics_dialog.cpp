@@ -21,8 +21,8 @@
 #include "gui/message_box.h"
 #include "gui/move_texts.h"
 #include "gui/small_dialogs.h"
-#include "heuristics/choice/white_move_analysis.h"
 #include "heuristics/heuristic_settings_edits.h"
+#include "heuristics/window_queries.h"
 #include "platform/language.h"
 #include "platform/ticks.h"
 #include "problem/chess_problem.h"
@@ -78,7 +78,7 @@ std::string HeuristicsPassesText(TChessboard* board, int rootMoveCount, TMove* r
   char letter = 'a';
   bool seaSnakeListed = false;
   if (!(board->m_uiSpecialHeuristics & SH_SEASNAKE)) {
-    AnalyseWhiteMovesForHeuristicSelection(board, rootMoveCount, rootMoves);
+    ProposeSeaSnakeMoves(board, rootMoveCount, rootMoves);
     if (problem != nullptr && !problem->m_setSeaSnakeOnlyAfter.empty()) {
       const std::string heuristics = SpecialHeuristicsText(board, true);
       text = "Pass 1: " + heuristics + ", SH_SEASNAKE(after " +

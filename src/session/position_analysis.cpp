@@ -18,14 +18,13 @@
 #include "predicates/generic_node_predicates.h"
 #include "predicates/side_move_lists.h"
 #include "problem/position_legality.h"
-#include "problem/run_options.h"
-#include "problem/solve_pass.h"
 #include "register/solved_positions_store.h"
 #include "search/mate_in_one.h"
 #include "session/analysis_run.h"
 #include "session/defence_searches.h"
 #include "session/heuristic_restore.h"
 #include "session/solution_texts.h"
+#include "session/solve_start.h"
 
 namespace {
 
@@ -284,12 +283,7 @@ TPositionAnalysisResult RunPositionAnalysis(TChessProblem* problem, TChessboard*
   TAnalysisRun run(problem, board, TAnalysisKind::Position);
 
   // Step 1: the search state of the analysis, the register, the settings.
-  ResetSolverState(board->m_pSearchContext->m_State, 1);
-  GetTemporaryRegister(problem).SetSlotCount(
-      CopiedRegisterSlotCount(OddStipulationPlies(problem), problem->m_Settings.m_ullTempRegMemLimitMB));
-  problem->m_bSafeMode = (problem->m_Settings.m_nQuickMode == 0 || (problem->m_nRunOptions & RO_SAFEMODE)) ? 1 : 0;
-  problem->m_nSchedulerLevels = static_cast<std::uint8_t>(std::max<std::int16_t>(
-      SchedulerDepthLimit(board, static_cast<std::int16_t>(problem->m_Settings.m_nSchedulerLevels + 1)), 0));
+  StartAnalysisSearch(problem, board);
   problem->m_fProgressPercent.store(0.0f);
   problem->m_nProgressCount.store(0);
 

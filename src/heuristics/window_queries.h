@@ -1,0 +1,23 @@
+#pragma once
+// What the window asks of the heuristics outside a solve: the sea-snake
+// moves the heuristics dialog proposes, whether a sweeping rook holds for
+// the kept figures it edits, and the developer's check of one reply.
+
+#include "board/chessboard.h"
+#include "board/move.h"
+
+// board: White to move; moves: count of White's moves on it. True when a
+// move was recorded: it joins the problem's moves after which the sea snake
+// applies, and the pattern's record goes to the search context. The
+// board's SH_ word and key are as before on return.
+bool ProposeSeaSnakeMoves(TChessboard* board, int count, TMove* moves);
+
+// White to move, with SH_DONTLETFIGUREUNBLOCK: a sweeping White rook holds
+// for the kept figures, or can be forced within five plies. The board is
+// left as it was.
+bool SweepingRookHoldsOrCanBeForced(TChessboard* board);
+
+// afterReply: the board after a Black reply (White to move), which the check
+// may mark. True when the active heuristics find White's mate doubtful (or
+// lost, or undecided) after the reply.
+bool IsMateDoubtfulAfterReply(TChessboard* afterReply);
