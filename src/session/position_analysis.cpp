@@ -15,6 +15,8 @@
 #include "board/register_comparability.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
+#include "board/white_move_steps.h"
+#include "predicates/blocked_positions.h"
 #include "predicates/generic_node_predicates.h"
 #include "predicates/side_move_lists.h"
 #include "problem/position_legality.h"
@@ -128,10 +130,7 @@ TReplyJudgement ByLowMaterial(TChessboard* reached) {
 }
 
 TReplyJudgement JudgeReachedPosition(TChessboard* reached, int& longest) {
-  if (!IsRegisterComparable(reached)) return ByLowMaterial(reached);
-  const int men = MenBesidesKings(reached);
-  const bool singleQueen = (reached->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) != 0;
-  if (men == 0 || (men > kMaxRegisterMen && !singleQueen)) return ByLowMaterial(reached);
+  if (ReachedPositionSource(reached) == TReachedPositionSource::LowMaterial) return ByLowMaterial(reached);
   const TGlobalRegisterPin reg(GetGlobalRegister(reached));
   if (!reg) {
     reached->m_usNodeFlags &= static_cast<std::uint16_t>(~NF_GLOBAL_REGISTER);
@@ -236,6 +235,30 @@ bool QuickRegisterAnswer(TChessboard* board, TPositionAnalysisResult& result) {
 }
 
 }  // namespace
+
+TReachedPositionSource ReachedPositionSource(TChessboard* reached) {
+  constexpr auto kRules = TReachedPositionSource::LowMaterial;
+  if (!IsRegisterComparable(reached)) return kRules;
+  const int men = MenBesidesKings(reached);
+  if (men == 0) return kRules;
+  if (men <= kMaxRegisterMen) return TReachedPositionSource::Register;
+  const bool atRoot = reached->m_usPliesLeft == reached->m_usRootPlies;
+  const bool captured = MoveCaptured(reached);
+  const bool singleQueen = (reached->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) != 0;
+  if (!singleQueen && !((atRoot || captured || reached->m_LastMove.PromotionKind() != 0) &&
+                        (AreBlackPiecesBlockedWithoutWhiteQueen(reached, false) ||
+                         AreBlackPiecesBlockedWithoutWhiteQueen(reached, true))))
+    return kRules;
+  if (atRoot) return TReachedPositionSource::Register;
+  if (reached->m_ucFigureCounts[FC_WHITE_QUEENS] == 0) return kRules;
+  const TRootState& root = StateOf(reached).m_Root;
+  const int to = reached->m_LastMove.m_ucTo;
+  using white_move_steps::ListContains;
+  if (captured && ListContains(root.m_ucPosTypeMenSquares, root.m_ucPosTypeMenCount, 64, to) &&
+      !ListContains(root.m_ucBlockedPawnSquares, root.m_ucBlockedPawnCount, 64, to))
+    return kRules;
+  return TReachedPositionSource::Register;
+}
 
 TLowMaterialVerdict LowMaterialVerdict(TChessboard* board) {
   const std::uint8_t* c = board->m_ucFigureCounts;
