@@ -96,11 +96,7 @@ class TDefenceFields {
 // back however the run ends.
 class TPrivateRegister {
  public:
-  TPrivateRegister(TChessProblem* problem, std::uint32_t slots)
-      : m_pProblem(problem), m_Private(std::make_unique<TAggregatedTemporaryChessboardRegister>(problem)) {
-    m_Private->SetSlotCount(slots);
-    GetTemporaryRegister(problem).SetSlotCount(slots);
-  }
+  explicit TPrivateRegister(TChessProblem* problem) : m_pProblem(problem), m_Private(StartAnalysisRegister(problem)) {}
   ~TPrivateRegister() { GiveBack(); }
   TPrivateRegister(const TPrivateRegister&) = delete;
   TPrivateRegister& operator=(const TPrivateRegister&) = delete;
@@ -456,8 +452,7 @@ TDefenceAnalysisResult RunDefenceAnalysis(TChessProblem* problem, TChessboard* b
   TAnalysisRun run(problem, board, TAnalysisKind::Defence);
   TDefenceFields fields(problem, quick);
   // Step 3: the private register, sized by the stipulation.
-  TPrivateRegister privateRegister(
-      problem, CopiedRegisterSlotCount(OddStipulationPlies(problem), problem->m_Settings.m_ullTempRegMemLimitMB));
+  TPrivateRegister privateRegister(problem);
   // Step 4: the first relaxation pass, in a heuristic mode.
   SetRelaxationPassIndex(board, 0);
   if (board->m_ucSearchMode == 0) board->m_ucSearchMode = 1;

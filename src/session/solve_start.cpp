@@ -1,6 +1,7 @@
 #include "session/solve_start.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "board/search_context.h"
 #include "board/solve_control.h"
@@ -12,6 +13,15 @@
 #include "search/search_layer_hooks.h"
 #include "search/solve_problem_root.h"
 #include "session/analysis_run.h"
+
+namespace {
+
+// An analysis' searches run at the plies of the stipulation made odd.
+std::uint32_t AnalysisRegisterSlotCount(const TChessProblem* problem) {
+  return CopiedRegisterSlotCount(OddStipulationPlies(problem), problem->m_Settings.m_ullTempRegMemLimitMB);
+}
+
+}  // namespace
 
 void AttachBoardToSolve(TChessboard* board, TChessProblem* problem) {
   EnsureSearchContext(board);
@@ -50,9 +60,16 @@ void SetAnalysisSearchSettings(TChessProblem* problem, const TChessboard* board)
 
 void StartAnalysisSearch(TChessProblem* problem, TChessboard* board) {
   ResetSolverState(board->m_pSearchContext->m_State, 1);
-  GetTemporaryRegister(problem).SetSlotCount(
-      CopiedRegisterSlotCount(OddStipulationPlies(problem), problem->m_Settings.m_ullTempRegMemLimitMB));
+  GetTemporaryRegister(problem).SetSlotCount(AnalysisRegisterSlotCount(problem));
   SetAnalysisSearchSettings(problem, board);
+}
+
+std::unique_ptr<TAggregatedTemporaryChessboardRegister> StartAnalysisRegister(TChessProblem* problem) {
+  const std::uint32_t slots = AnalysisRegisterSlotCount(problem);
+  auto own = std::make_unique<TAggregatedTemporaryChessboardRegister>(problem);
+  own->SetSlotCount(slots);
+  GetTemporaryRegister(problem).SetSlotCount(slots);
+  return own;
 }
 
 TChessboard* StartCopyAt(TChessProblem* copy, const TChessboard* position) {

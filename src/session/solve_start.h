@@ -5,9 +5,11 @@
 // searches of an analysis of a later position.
 
 #include <cstdint>
+#include <memory>
 
 #include "board/chessboard.h"
 #include "problem/chess_problem.h"
+#include "register/aggregated_temporary_register.h"
 
 enum class TSolveStart : std::uint8_t {
   Search,  // a search follows (its root prepares the root moves itself)
@@ -46,6 +48,12 @@ void SetAnalysisSearchSettings(TChessProblem* problem, const TChessboard* board)
 // register sized for the stipulation made odd and the memory limit, and the
 // settings above.
 void StartAnalysisSearch(TChessProblem* problem, TChessboard* board);
+
+// The register an analysis of a later position searches with in place of
+// the problem's own, so that it neither reads nor fills the one of the
+// problem's solve (the caller swaps them): both are sized as
+// StartAnalysisSearch sizes the problem's.
+std::unique_ptr<TAggregatedTemporaryChessboardRegister> StartAnalysisRegister(TChessProblem* problem);
 
 // Starts a copy of the problem at a position of the problem's line, for a
 // fresh solve of its own: the position as the copy's start board at the
