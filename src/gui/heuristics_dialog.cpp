@@ -22,7 +22,6 @@
 #include "gui/move_texts.h"
 #include "gui/small_dialogs.h"
 #include "heuristics/heuristic_settings_edits.h"
-#include "heuristics/window_queries.h"
 #include "platform/language.h"
 #include "platform/ticks.h"
 #include "problem/chess_problem.h"
@@ -31,6 +30,7 @@
 #include "search/relaxation.h"
 #include "search/root_move_preparation.h"
 #include "search/special_heuristics_text.h"
+#include "session/shown_position_survey.h"
 
 namespace {
 

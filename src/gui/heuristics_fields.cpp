@@ -14,7 +14,6 @@
 #include "gui/heuristics_dialog_ids.h"
 #include "gui/settings_file.h"
 #include "heuristics/heuristic_settings_edits.h"
-#include "heuristics/window_queries.h"
 #include "platform/language.h"
 #include "problem/chess_problem.h"
 #include "problem/move_notation.h"
@@ -22,6 +21,7 @@
 #include "search/special_heuristics_text.h"
 #include "search/special_heuristics_word.h"
 #include "search/zugzwang_position.h"
+#include "session/shown_position_survey.h"
 
 namespace {
 

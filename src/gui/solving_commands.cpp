@@ -23,15 +23,14 @@
 #include "gui/solve_thread.h"
 #include "gui/status_text.h"
 #include "gui/window_state.h"
-#include "heuristics/window_queries.h"
 #include "platform/language.h"
 #include "problem/chess_problem.h"
 #include "problem/run_options.h"
 #include "problem/safe_mode_rule.h"
 #include "register/solved_positions_store.h"
-#include "search/presearch_tests.h"
 #include "search/special_heuristics_text.h"
 #include "session/brute_force_runs.h"
+#include "session/shown_position_survey.h"
 #include "session/solve_start.h"
 
 namespace {
@@ -373,12 +372,7 @@ void ShowAnalysisSettings() {
 
 std::string DoubtfulnessCheckText(TChessboard* board) {
   const std::string text = SpecialHeuristicsText(board, true);
-  bool doubtful = false;
-  if (board->m_pSearchContext != nullptr) {
-    // The checks may mark the board: they run on a copy of it.
-    TChessboard copy = *board;
-    doubtful = board->IsWhiteToMove() ? IsMateDoubtfulAfterReply(&copy) : IsWhiteMoveDoubtfulBeforeSearch(&copy);
-  }
+  const bool doubtful = board->m_pSearchContext != nullptr && IsShownPositionDoubtful(board);
   return text + " " + (doubtful ? "Doubtful" : "No");
 }
 

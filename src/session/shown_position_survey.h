@@ -1,7 +1,8 @@
 #pragma once
-// What the window asks of the heuristics outside a solve: the sea-snake
-// moves the heuristics dialog proposes, whether a sweeping rook holds for
-// the kept figures it edits, and the developer's check of one reply.
+// What the window asks of the engine about the shown position outside a
+// solve: the sea-snake moves the heuristics dialog proposes, whether a
+// sweeping rook holds for the kept figures it edits, and the developer's
+// check whether the active heuristics find the position doubtful.
 
 #include "board/chessboard.h"
 #include "board/move.h"
@@ -17,7 +18,8 @@ bool ProposeSeaSnakeMoves(TChessboard* board, int count, TMove* moves);
 // left as it was.
 bool SweepingRookHoldsOrCanBeForced(TChessboard* board);
 
-// afterReply: the board after a Black reply (White to move), which the check
-// may mark. True when the active heuristics find White's mate doubtful (or
-// lost, or undecided) after the reply.
-bool IsMateDoubtfulAfterReply(TChessboard* afterReply);
+// The board with its search context: after a Black reply (White to move),
+// true when the active heuristics find White's mate doubtful (or lost, or
+// undecided); after a White move, true when the move counts doubtful before
+// its search. The checks run on a copy: the board is left as it was.
+bool IsShownPositionDoubtful(const TChessboard* board);
