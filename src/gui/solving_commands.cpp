@@ -145,6 +145,13 @@ void StartSolving(bool allSolutions, std::uint8_t bruteForceMode) {
     return;
   }
   if (board == problem->m_pStartBoard) {
+    // The search knows direct mates only: a selfmate searched as one would
+    // report the keys of another stipulation as its solution.
+    if (problem->m_nType != PROBLEM_DIRECT_MATE) {
+      ShowMessageBox(g_MainWindow, "Only mate problems (type=1) supported currently.", CaptionInformation(),
+                     MB_ICONINFORMATION);
+      return;
+    }
     StartProblemSolve(problem, allSolutions);
     return;
   }
