@@ -21,7 +21,6 @@
 #include "gui/message_box.h"
 #include "gui/move_texts.h"
 #include "gui/small_dialogs.h"
-#include "heuristics/choice/white_move_analysis.h"
 #include "heuristics/heuristic_settings_edits.h"
 #include "platform/language.h"
 #include "platform/ticks.h"
@@ -31,6 +30,7 @@
 #include "search/relaxation.h"
 #include "search/root_move_preparation.h"
 #include "search/special_heuristics_text.h"
+#include "session/shown_position_survey.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ std::string HeuristicsPassesText(TChessboard* board, int rootMoveCount, TMove* r
   char letter = 'a';
   bool seaSnakeListed = false;
   if (!(board->m_uiSpecialHeuristics & SH_SEASNAKE)) {
-    AnalyseWhiteMovesForHeuristicSelection(board, rootMoveCount, rootMoves);
+    ProposeSeaSnakeMoves(board, rootMoveCount, rootMoves);
     if (problem != nullptr && !problem->m_setSeaSnakeOnlyAfter.empty()) {
       const std::string heuristics = SpecialHeuristicsText(board, true);
       text = "Pass 1: " + heuristics + ", SH_SEASNAKE(after " +

@@ -13,9 +13,7 @@
 #include "board/text_helpers.h"
 #include "gui/heuristics_dialog_ids.h"
 #include "gui/settings_file.h"
-#include "heuristics/choice/white_move_analysis.h"
 #include "heuristics/heuristic_settings_edits.h"
-#include "heuristics/reply_checks/sweeping_rook_pattern.h"
 #include "platform/language.h"
 #include "problem/chess_problem.h"
 #include "problem/move_notation.h"
@@ -23,6 +21,7 @@
 #include "search/special_heuristics_text.h"
 #include "search/special_heuristics_word.h"
 #include "search/zugzwang_position.h"
+#include "session/shown_position_survey.h"
 
 namespace {
 
@@ -200,7 +199,7 @@ void FillSeaSnake(THeuristicsFields& f, TChessboard* board, int count, TMove* mo
     return;
   }
   f.Check(HD_SEA_SNAKE, false);
-  AnalyseWhiteMovesForHeuristicSelection(board, count, moves);
+  ProposeSeaSnakeMoves(board, count, moves);
   if (problem == nullptr || problem->m_setSeaSnakeOnlyAfter.empty()) return;
   f.SetText(HD_SEA_SNAKE_ONLY_AFTER, FirstMovesText(board, problem->m_setSeaSnakeOnlyAfter));
   FillSeaSnakeSquares(f, st);
@@ -499,8 +498,7 @@ bool ApplyKeptBlocked(TChessboard* board, const THeuristicsFields& f, const THeu
   if (!ReadKeptBlockedList(board, f, say)) return false;
   // The White king's walk is scored where a sweeping rook holds or can be
   // forced, as the choice marks it; the pattern reads the list just kept.
-  if (IsSweepingWhiteRookPosition(board, true) || CanForceSweepingRookPosition(board, 4))
-    board->m_usStateFlags |= SF_KEYSQUARE_BOOKKEEPING;
+  if (SweepingRookHoldsOrCanBeForced(board)) board->m_usStateFlags |= SF_KEYSQUARE_BOOKKEEPING;
   return true;
 }
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "board/search_hooks.h"
-#include "forcedmate/forced_mate_layer_hooks.h"
 #include "gui/analysis_threads.h"
 #include "gui/busy_state.h"
 #include "gui/control_refresh.h"
@@ -24,16 +23,15 @@
 #include "gui/solve_thread.h"
 #include "gui/status_text.h"
 #include "gui/window_state.h"
-#include "heuristics/reply_checks/per_reply_checks.h"
 #include "platform/language.h"
 #include "problem/chess_problem.h"
 #include "problem/run_options.h"
-#include "problem/solve_pass.h"
+#include "problem/safe_mode_rule.h"
 #include "register/solved_positions_store.h"
-#include "search/presearch_tests.h"
-#include "search/search_layer_hooks.h"
 #include "search/special_heuristics_text.h"
 #include "session/brute_force_runs.h"
+#include "session/shown_position_survey.h"
+#include "session/solve_start.h"
 
 namespace {
 
@@ -59,17 +57,15 @@ void StartProblemSolve(TChessProblem* problem, bool allSolutions) {
       reg->Clear(0, 0);
     }
   }
+  // A brute-force run hangs its overrides only when it starts; they count from here.
+  const TSolveOverrides bruteForce = BruteForcePhaseOverrides();
   problem->m_bSafeMode =
-      (!g_Settings.QuickMode || (problem->m_nRunOptions & RO_SAFEMODE) || SolvingState().m_ucBruteForceMode != 0) ? 1
-                                                                                                                  : 0;
+      SafeModeOf(problem, SolvingState().m_ucBruteForceMode != 0 ? &bruteForce : problem->m_pPassSettings) ? 1 : 0;
   // The pass is prepared here: it may give the problem a new start board,
   // which only this thread may show.
   const std::uint64_t threads = std::clamp<std::uint64_t>(ProcessInfo().m_ullThreadsPerLevel, 1, 255);
   problem->m_nModeBits = MODE_SET_BY_CALLER | (allSolutions ? MODE_ALL_SOLUTIONS : MODE_KEY_MOVE);
-  TChessboard* start = PrepareSolvePass(problem, static_cast<std::uint8_t>(threads));
-  EnsureSearchContext(start);
-  UseSearchLayerHooks(start);
-  UseForcedMateLayerHooks(start);
+  TChessboard* start = StartSolvePass(problem, static_cast<std::uint8_t>(threads));
   ShowBoard(start, true, false);
   // A new solve runs: no stop, pause or request of an earlier one is left.
   problem->StartRun();
@@ -149,6 +145,13 @@ void StartSolving(bool allSolutions, std::uint8_t bruteForceMode) {
     return;
   }
   if (board == problem->m_pStartBoard) {
+    // The search knows direct mates only: a selfmate searched as one would
+    // report the keys of another stipulation as its solution.
+    if (problem->m_nType != PROBLEM_DIRECT_MATE) {
+      ShowMessageBox(g_MainWindow, "Only mate problems (type=1) supported currently.", CaptionInformation(),
+                     MB_ICONINFORMATION);
+      return;
+    }
     StartProblemSolve(problem, allSolutions);
     return;
   }
@@ -376,13 +379,7 @@ void ShowAnalysisSettings() {
 
 std::string DoubtfulnessCheckText(TChessboard* board) {
   const std::string text = SpecialHeuristicsText(board, true);
-  bool doubtful = false;
-  if (board->m_pSearchContext != nullptr) {
-    // The checks may mark the board: they run on a copy of it.
-    TChessboard copy = *board;
-    doubtful = board->IsWhiteToMove() ? IsMateDoubtfulAfterBlackMove(&copy, nullptr) != 0
-                                      : IsWhiteMoveDoubtfulBeforeSearch(&copy);
-  }
+  const bool doubtful = board->m_pSearchContext != nullptr && IsShownPositionDoubtful(board);
   return text + " " + (doubtful ? "Doubtful" : "No");
 }
 

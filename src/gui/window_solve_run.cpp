@@ -5,7 +5,6 @@
 #include <exception>
 #include <memory>
 
-#include "forcedmate/forced_mate_layer_hooks.h"
 #include "gui/gui_state.h"
 #include "gui/heuristics_prompt.h"
 #include "gui/main_window.h"
@@ -20,10 +19,9 @@
 #include "gui/window_state.h"
 #include "problem/chess_problem.h"
 #include "problem/run_options.h"
-#include "problem/solve_pass.h"
-#include "search/search_layer_hooks.h"
 #include "session/brute_force_runs.h"
 #include "session/solve_session.h"
+#include "session/solve_start.h"
 
 namespace {
 
@@ -38,10 +36,7 @@ void ResetSolveDisplay(TChessProblem* problem) {
       g_MainWindow,
       [problem, &failure] {
         try {
-          TChessboard* start = PrepareSolvePass(problem, 0);
-          EnsureSearchContext(start);
-          UseSearchLayerHooks(start);
-          UseForcedMateLayerHooks(start);
+          TChessboard* start = StartSolvePass(problem, 0);
           ShowBoard(start, true, true);
           ResetProgressForNewSolve();
         } catch (...) {

@@ -14,6 +14,7 @@
 #include "platform/spin_wait.h"
 #include "platform/ticks.h"
 #include "problem/predefined_sort_indications.h"
+#include "problem/safe_mode_rule.h"
 #include "problem/shown_board_moves.h"
 #include "register/solved_positions_store.h"
 
@@ -219,7 +220,7 @@ void TChessProblem::Construct(bool idle, const TEngineSettings& settings) {
   if (m_pStartBoard->m_pSearchContext) m_pStartBoard->m_pSearchContext->m_State->m_Line.m_pRootNode = m_pStartBoard;
   m_pCurrentBoard = m_pStartBoard;
   // Step 5: safe mode, scheduler and sort indications from the settings; a solving problem gets its search indexes
-  m_bSafeMode = m_Settings.m_nQuickMode == 0;
+  m_bSafeMode = SafeModeOf(this) ? 1 : 0;
   m_nSchedulerLevels = ToByte(m_Settings.m_nSchedulerLevels + 1);
   if (m_shSchedulerLevelsOption >= 0) m_nSchedulerLevels = ToByte(m_shSchedulerLevelsOption);
   m_bCustomScheduler = m_Settings.m_nCustomScheduler != 0;

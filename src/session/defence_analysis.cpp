@@ -20,9 +20,7 @@
 #include "predicates/line_repetition.h"
 #include "predicates/side_move_lists.h"
 #include "problem/position_legality.h"
-#include "problem/run_options.h"
 #include "problem/solve_bookkeeping.h"
-#include "problem/solve_pass.h"
 #include "register/solved_positions_store.h"
 #include "search/find_mate.h"
 #include "search/mate_in_one.h"
@@ -98,11 +96,7 @@ class TDefenceFields {
 // back however the run ends.
 class TPrivateRegister {
  public:
-  TPrivateRegister(TChessProblem* problem, std::uint32_t slots)
-      : m_pProblem(problem), m_Private(std::make_unique<TAggregatedTemporaryChessboardRegister>(problem)) {
-    m_Private->SetSlotCount(slots);
-    GetTemporaryRegister(problem).SetSlotCount(slots);
-  }
+  explicit TPrivateRegister(TChessProblem* problem) : m_pProblem(problem), m_Private(StartAnalysisRegister(problem)) {}
   ~TPrivateRegister() { GiveBack(); }
   TPrivateRegister(const TPrivateRegister&) = delete;
   TPrivateRegister& operator=(const TPrivateRegister&) = delete;
@@ -130,20 +124,6 @@ TLastMoveText ReplyText(TChessboard* board, TMove reply) {
   TMove made = reply;
   if (MakeBlackMove(child, made, false) == MAKE_MOVE_REFUSED) return {reply, {}};
   return LastMoveToString(child);
-}
-
-// The position as the start of a copy of the problem, for a fresh solve.
-void StartCopyAt(TChessProblem& copy, const TChessboard* position) {
-  TChessboard* start = copy.m_pStartBoard;
-  TSearchContext* context = start->m_pSearchContext;
-  *start = *position;
-  start->m_pSearchContext = context;
-  start->m_pParent = nullptr;
-  copy.m_nPlies = copy.m_nCurrentPlies = position->m_usPliesLeft;
-  AttachBoardToSolve(start, &copy);
-  ResetSolverState(context->m_State, 1);
-  context->m_State->m_Line.m_pRootNode = start;
-  SetupStartPosition(start, position->m_usPliesLeft, true);
 }
 
 // The key White figure the choice found, for a thread that holds none: kept
@@ -175,8 +155,7 @@ std::uint32_t SelectHeuristicsForPosition(TChessProblem* problem, TChessboard* b
     return 0;
   try {
     TChessProblem copy(*problem);
-    StartCopyAt(copy, position);
-    TChessboard* start = copy.m_pStartBoard;
+    TChessboard* start = StartCopyAt(&copy, position);
     bool positionChose = false;
     ChooseRootSpecialHeuristics(start, {}, positionChose);
     return TakeKeyWhiteFigure(start->m_uiSpecialHeuristics, start, board);
@@ -473,8 +452,7 @@ TDefenceAnalysisResult RunDefenceAnalysis(TChessProblem* problem, TChessboard* b
   TAnalysisRun run(problem, board, TAnalysisKind::Defence);
   TDefenceFields fields(problem, quick);
   // Step 3: the private register, sized by the stipulation.
-  TPrivateRegister privateRegister(
-      problem, CopiedRegisterSlotCount(OddStipulationPlies(problem), problem->m_Settings.m_ullTempRegMemLimitMB));
+  TPrivateRegister privateRegister(problem);
   // Step 4: the first relaxation pass, in a heuristic mode.
   SetRelaxationPassIndex(board, 0);
   if (board->m_ucSearchMode == 0) board->m_ucSearchMode = 1;
@@ -502,9 +480,7 @@ TDefenceAnalysisResult RunDefenceAnalysis(TChessProblem* problem, TChessboard* b
 
   // Step 6: the run's own register and settings.
   privateRegister.TakeOver();
-  problem->m_bSafeMode = (problem->m_Settings.m_nQuickMode == 0 || (problem->m_nRunOptions & RO_SAFEMODE)) ? 1 : 0;
-  problem->m_nSchedulerLevels = static_cast<std::uint8_t>(std::max<std::int16_t>(
-      SchedulerDepthLimit(board, static_cast<std::int16_t>(problem->m_Settings.m_nSchedulerLevels + 1)), 0));
+  SetAnalysisSearchSettings(problem, board);
 
   // Steps 8 and 9: a legal position that is no repetition.
   problem->ForceState(TSolveState::Run, TARGET_ALL_THREADS);

@@ -15,17 +15,18 @@
 #include "board/register_comparability.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
+#include "board/white_move_steps.h"
+#include "predicates/blocked_positions.h"
 #include "predicates/generic_node_predicates.h"
 #include "predicates/side_move_lists.h"
 #include "problem/position_legality.h"
-#include "problem/run_options.h"
-#include "problem/solve_pass.h"
 #include "register/solved_positions_store.h"
 #include "search/mate_in_one.h"
 #include "session/analysis_run.h"
 #include "session/defence_searches.h"
 #include "session/heuristic_restore.h"
 #include "session/solution_texts.h"
+#include "session/solve_start.h"
 
 namespace {
 
@@ -129,10 +130,7 @@ TReplyJudgement ByLowMaterial(TChessboard* reached) {
 }
 
 TReplyJudgement JudgeReachedPosition(TChessboard* reached, int& longest) {
-  if (!IsRegisterComparable(reached)) return ByLowMaterial(reached);
-  const int men = MenBesidesKings(reached);
-  const bool singleQueen = (reached->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) != 0;
-  if (men == 0 || (men > kMaxRegisterMen && !singleQueen)) return ByLowMaterial(reached);
+  if (ReachedPositionSource(reached) == TReachedPositionSource::LowMaterial) return ByLowMaterial(reached);
   const TGlobalRegisterPin reg(GetGlobalRegister(reached));
   if (!reg) {
     reached->m_usNodeFlags &= static_cast<std::uint16_t>(~NF_GLOBAL_REGISTER);
@@ -238,6 +236,30 @@ bool QuickRegisterAnswer(TChessboard* board, TPositionAnalysisResult& result) {
 
 }  // namespace
 
+TReachedPositionSource ReachedPositionSource(TChessboard* reached) {
+  constexpr auto kRules = TReachedPositionSource::LowMaterial;
+  if (!IsRegisterComparable(reached)) return kRules;
+  const int men = MenBesidesKings(reached);
+  if (men == 0) return kRules;
+  if (men <= kMaxRegisterMen) return TReachedPositionSource::Register;
+  const bool atRoot = reached->m_usPliesLeft == reached->m_usRootPlies;
+  const bool captured = MoveCaptured(reached);
+  const bool singleQueen = (reached->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) != 0;
+  if (!singleQueen && !((atRoot || captured || reached->m_LastMove.PromotionKind() != 0) &&
+                        (AreBlackPiecesBlockedWithoutWhiteQueen(reached, false) ||
+                         AreBlackPiecesBlockedWithoutWhiteQueen(reached, true))))
+    return kRules;
+  if (atRoot) return TReachedPositionSource::Register;
+  if (reached->m_ucFigureCounts[FC_WHITE_QUEENS] == 0) return kRules;
+  const TRootState& root = StateOf(reached).m_Root;
+  const int to = reached->m_LastMove.m_ucTo;
+  using white_move_steps::ListContains;
+  if (captured && ListContains(root.m_ucPosTypeMenSquares, root.m_ucPosTypeMenCount, 64, to) &&
+      !ListContains(root.m_ucBlockedPawnSquares, root.m_ucBlockedPawnCount, 64, to))
+    return kRules;
+  return TReachedPositionSource::Register;
+}
+
 TLowMaterialVerdict LowMaterialVerdict(TChessboard* board) {
   const std::uint8_t* c = board->m_ucFigureCounts;
   if (c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] != 0) return TLowMaterialVerdict::Undecided;
@@ -284,12 +306,7 @@ TPositionAnalysisResult RunPositionAnalysis(TChessProblem* problem, TChessboard*
   TAnalysisRun run(problem, board, TAnalysisKind::Position);
 
   // Step 1: the search state of the analysis, the register, the settings.
-  ResetSolverState(board->m_pSearchContext->m_State, 1);
-  GetTemporaryRegister(problem).SetSlotCount(
-      CopiedRegisterSlotCount(OddStipulationPlies(problem), problem->m_Settings.m_ullTempRegMemLimitMB));
-  problem->m_bSafeMode = (problem->m_Settings.m_nQuickMode == 0 || (problem->m_nRunOptions & RO_SAFEMODE)) ? 1 : 0;
-  problem->m_nSchedulerLevels = static_cast<std::uint8_t>(std::max<std::int16_t>(
-      SchedulerDepthLimit(board, static_cast<std::int16_t>(problem->m_Settings.m_nSchedulerLevels + 1)), 0));
+  StartAnalysisSearch(problem, board);
   problem->m_fProgressPercent.store(0.0f);
   problem->m_nProgressCount.store(0);
 

@@ -72,3 +72,12 @@ TDepthSet EveryLengthDepthSet(int plies);
 // nothing to tell. Uses the board's child slot.
 enum class TLowMaterialVerdict : std::uint8_t { NoMate, Undecided };
 TLowMaterialVerdict LowMaterialVerdict(TChessboard* board);
+
+// Where the quick answer takes the verdict on a reached position (White to
+// move) from: the precalculated data, or the small-material knowledge. More
+// than five men go to the data only with a single queen mate sought, or
+// when Black is walled in at the root or after a capture or promotion; off
+// the root then only with a White queen on the board and not after a
+// capture on a square of the root's typed men outside its blocked pawns.
+enum class TReachedPositionSource : std::uint8_t { LowMaterial, Register };
+TReachedPositionSource ReachedPositionSource(TChessboard* reached);

@@ -24,6 +24,7 @@
 #include "problem/position_legality.h"
 #include "problem/problem_services.h"
 #include "problem/run_options.h"
+#include "problem/safe_mode_rule.h"
 #include "problem/solve_bookkeeping.h"
 #include "problem/solve_overrides.h"
 #include "problem/solve_pass.h"
@@ -133,12 +134,6 @@ class TSessionFields {
 };
 
 const TSolveOverrides* OverridesOf(const TChessProblem* problem) { return problem->m_pPassSettings; }
-
-bool SafeMode(const TChessProblem* problem) {
-  const TSolveOverrides* overrides = OverridesOf(problem);
-  return problem->m_Settings.m_nQuickMode == 0 || (problem->m_nRunOptions & RO_SAFEMODE) ||
-         (overrides != nullptr && overrides->m_cSafeMode > 0);
-}
 
 // Step 5.8: the scheduler's depth levels, from the overrides or the start
 // board; none turns the custom scheduler off.
@@ -446,7 +441,7 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
       window->ShowMessage("Warning", "Too many problems being solved at the same time.", TMessageIcon::Information);
   }
   // Step 5.3: choose safe mode; tell the nodes whether every key is sought.
-  problem->m_bSafeMode = SafeMode(problem);
+  problem->m_bSafeMode = SafeModeOf(problem) ? 1 : 0;
   problem->m_bAllSolutionsSought = (problem->m_nModeBits & MODE_GOAL_MASK) == MODE_ALL_SOLUTIONS ? 1 : 0;
   // Step 5.4: clear a stop left by an earlier run (a worker that proved the
   // one key asked for stops the others) so that it cannot end this one before

@@ -1,12 +1,15 @@
 #pragma once
 // The start of a solve, written once for every caller: the session's solve,
-// the console's forced-mate root search and the window's survey of a
-// problem's heuristics.
+// the console's forced-mate root search, the window's survey of a problem's
+// heuristics, the window's preparation of a pass before it shows it and the
+// searches of an analysis of a later position.
 
 #include <cstdint>
+#include <memory>
 
 #include "board/chessboard.h"
 #include "problem/chess_problem.h"
+#include "register/aggregated_temporary_register.h"
 
 enum class TSolveStart : std::uint8_t {
   Search,  // a search follows (its root prepares the root moves itself)
@@ -27,3 +30,34 @@ void AttachBoardToSolve(TChessboard* board, TChessProblem* problem);
 // too shallow to prepare keeps its word). Returns the start board. Throws
 // ChessException for a start position that cannot be set up.
 TChessboard* StartSolve(TChessProblem* problem, TSolveStart start);
+
+// Prepares the problem's pass (PrepareSolvePass; threadsRequested 0: none
+// asked for) and readies the start board it gives for a search on any
+// thread: its search context with the search and forced-mate layers' hook
+// tables. The window does this on its own thread, which alone may show the
+// new start board. Returns that start board.
+TChessboard* StartSolvePass(TChessProblem* problem, std::uint8_t threadsRequested);
+
+// The settings the searches of an analysis of the board (a position of the
+// problem's line) run under: safe mode by the one rule, the scheduler levels
+// from the settings for the board's depth.
+void SetAnalysisSearchSettings(TChessProblem* problem, const TChessboard* board);
+
+// Readies the board's thread for the searches of an analysis of the board:
+// a fresh solver state (the line's pointers kept), the problem's temporary
+// register sized for the stipulation made odd and the memory limit, and the
+// settings above.
+void StartAnalysisSearch(TChessProblem* problem, TChessboard* board);
+
+// The register an analysis of a later position searches with in place of
+// the problem's own, so that it neither reads nor fills the one of the
+// problem's solve (the caller swaps them): both are sized as
+// StartAnalysisSearch sizes the problem's.
+std::unique_ptr<TAggregatedTemporaryChessboardRegister> StartAnalysisRegister(TChessProblem* problem);
+
+// Starts a copy of the problem at a position of the problem's line, for a
+// fresh solve of its own: the position as the copy's start board at the
+// position's plies, tied to the copy (AttachBoardToSolve) with a fresh
+// solver state. Returns the start board. Throws ChessException for a
+// position that cannot be set up.
+TChessboard* StartCopyAt(TChessProblem* copy, const TChessboard* position);

@@ -51,6 +51,8 @@ constexpr std::int32_t kLongWithoutKey = 6;
 // Two rooks against the king in the centre: all solutions of a #7 take
 // long enough to report.
 constexpr std::int32_t kFewSeconds = 7;
+// A selfmate whose position White mates directly in two.
+constexpr std::int32_t kSelfmate = 9;
 
 std::string SolvingCollection() {
   std::string text = "UTF-8\n";
@@ -61,6 +63,7 @@ std::string SolvingCollection() {
   text += "6 #10\n{\n\tDescription: No mate in ten\n\tFEN: 8/8/8/4k3/8/8/8/R3K3\n}\n";
   text += "7 #7\n{\n\tDescription: Two rooks\n\tFEN: 8/8/8/8/3k4/8/8/R3K2R\n}\n";
   text += "8 #2\n{\n\tDescription: Black in check\n\tFEN: 4k3/8/8/8/8/8/8/4R1K1\n}\n";
+  text += "9 s#2\n{\n\tDescription: Selfmate\n\tFEN: k7/8/2K5/8/8/8/8/7R\n}\n";
   return text;
 }
 
@@ -275,6 +278,27 @@ TEST_F(WindowSolving, APausedAndResumedSolveFindsTheSameKeys) {
   }
   ASSERT_TRUE(ServeUntil([] { return !IsCurrentProblemBusy() && !Presentation().m_bAnimationRunning.load(); }));
   EXPECT_EQ(CoordinateTexts(SolvingState().m_FoundKeyMoves), uninterrupted);
+}
+
+// The search knows direct mates only: the Start commands refuse a
+// selfmate with a box rather than report a direct mate's keys as its
+// solution, and the problem stays free.
+TEST_F(WindowSolving, ASelfmateIsRefusedNotSearchedAsADirectMate) {
+  GoTo(kSelfmate);
+  ASSERT_EQ(Shown()->m_nType, PROBLEM_SELFMATE);
+  for (const int command : {CMD_START, CMD_START_ALL_SOLUTIONS}) {
+    SCOPED_TRACE(command);
+    m_vMessages.clear();
+    SolvingState().m_FoundKeyMoves.clear();
+    Command(command);
+    EXPECT_FALSE(IsCurrentProblemBusy());
+    EXPECT_FALSE(IsSolveRunning(kSelfmate));
+    ASSERT_EQ(m_vMessages.size(), 1u);
+    EXPECT_EQ(m_vMessages.back().m_sText, "Only mate problems (type=1) supported currently.");
+    EXPECT_EQ(m_vMessages.back().m_sCaption, "Information");
+    EXPECT_TRUE(SolvingState().m_FoundKeyMoves.empty());
+    EXPECT_EQ(g_ShownBoard, Shown()->m_pStartBoard);
+  }
 }
 
 // A solve that fails ends with the error in the status line, the program

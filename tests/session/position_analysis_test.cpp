@@ -12,6 +12,8 @@
 
 #include "analysis_problem.h"
 #include "board/position_type.h"
+#include "board/search_context.h"
+#include "board/special_heuristic_bits.h"
 #include "defence_reference.h"
 #include "mate_positions.h"
 #include "move_test_helpers.h"
@@ -180,6 +182,57 @@ TEST(AnalysisDepths, TheResultTextGroupsTheKeysByDepth) {
 
 // Precalculated data that hold nothing for the positions ("no data"): the
 // quick answer gives up and the depth loop finds the reference's keys.
+// Where the quick answer takes a reached position's verdict from: more than
+// five men reach the data only through the single queen mate or a Black
+// side walled in, and off the root only with a White queen and not after a
+// capture of one of the root's typed men that is no blocked pawn.
+TEST(QuickAnswerSource, MoreThanFiveMenReachTheDataOnlyThroughTheirGates) {
+  constexpr auto kRules = TReachedPositionSource::LowMaterial;
+  constexpr auto kData = TReachedPositionSource::Register;
+  // The knight on d3 takes b2 after Qc1 (Rc1 without the queen); seven men
+  // before, six after.
+  constexpr const char* kQueen = "k7/ppp5/8/8/8/3n4/PP6/KQ6 w";
+  constexpr const char* kRook = "k7/ppp5/8/8/8/3n4/PP6/KR6 w";
+  // Rook h1 and bishop g1 boxed in, the f-pawn held by the White king.
+  constexpr const char* kWalledIn = "k7/8/8/8/3Q4/P7/5p1p/5Kbr w";
+  struct TRow {
+    const char* fen;
+    std::initializer_list<const char*> moves;
+    bool singleQueen;
+    const char* typedMan;     // the root's typed men, or null
+    const char* blockedPawn;  // the root's blocked pawns, or null
+    TReachedPositionSource source;
+    const char* what;
+  };
+  const TRow rows[] = {
+      {"k7/8/8/8/8/8/8/K7 w", {}, false, nullptr, nullptr, kRules, "bare kings"},
+      {"k7/pp6/8/8/8/8/PP6/K7 w", {"b2b3", "b7b6"}, false, nullptr, nullptr, kData, "five men or fewer"},
+      {kQueen, {}, false, nullptr, nullptr, kRules, "at the root, neither gate"},
+      {kQueen, {}, true, nullptr, nullptr, kData, "at the root, a single queen mate"},
+      {kWalledIn, {}, false, nullptr, nullptr, kData, "at the root, Black walled in"},
+      {kQueen, {"b1c1", "a7a6"}, false, nullptr, nullptr, kRules, "a quiet reply, neither gate"},
+      {kQueen, {"b1c1", "a7a6"}, true, nullptr, nullptr, kData, "a quiet reply, a single queen mate"},
+      {kRook, {"b1c1", "d3b2"}, true, nullptr, nullptr, kRules, "no White queen off the root"},
+      {kQueen, {"b1c1", "d3b2"}, true, nullptr, nullptr, kData, "a capture"},
+      {kQueen, {"b1c1", "d3b2"}, true, "b2", nullptr, kRules, "a typed man taken"},
+      {kQueen, {"b1c1", "d3b2"}, true, "b2", "b2", kData, "a blocked pawn taken"},
+  };
+  for (const TRow& row : rows) {
+    movetest::TRootBoard root(row.fen, 11);
+    ASSERT_TRUE(root.IsSetUp()) << row.what;
+    TRootState& lists = StateOf(root.get()).m_Root;
+    lists.m_ucPosTypeMenCount = 0;
+    lists.m_ucBlockedPawnCount = 0;
+    if (row.typedMan != nullptr) lists.m_ucPosTypeMenSquares[lists.m_ucPosTypeMenCount++] = movetest::Sq(row.typedMan);
+    if (row.blockedPawn != nullptr)
+      lists.m_ucBlockedPawnSquares[lists.m_ucBlockedPawnCount++] = movetest::Sq(row.blockedPawn);
+    TChessboard* reached = row.moves.size() == 0 ? root.get() : movetest::PlayLine(root.get(), row.moves);
+    ASSERT_NE(reached, nullptr) << row.what;
+    reached->m_uiSpecialHeuristics = row.singleQueen ? SH_SINGLEQUEENMATE : 0;
+    EXPECT_EQ(ReachedPositionSource(reached), row.source) << row.what;
+  }
+}
+
 TEST_F(AnalysisTest, NoDataInTheGlobalRegisterIsNoVerdict) {
   const char* fen = "k7/8/2K5/8/8/8/8/1Q6 w";
   TAnalysisProblem p(fen, 2);
