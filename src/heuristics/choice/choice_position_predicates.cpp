@@ -11,7 +11,6 @@
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
 #include "board/white_pass.h"
-#include "heuristics/choice/choice_survey.h"
 #include "heuristics/heuristic_parameters.h"
 #include "predicates/side_move_lists.h"
 

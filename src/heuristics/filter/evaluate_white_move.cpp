@@ -25,6 +25,7 @@
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
 #include "heuristics/filter/black_moves_allowing_mate.h"
+#include "heuristics/filter/figures_not_to_unblock_after_reply.h"
 #include "heuristics/filter/filter_context_inputs.h"
 #include "heuristics/filter/move_evaluation_predicates.h"
 #include "heuristics/filter/moved_figure_safety.h"

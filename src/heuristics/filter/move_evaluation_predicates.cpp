@@ -18,7 +18,6 @@
 #include "board/square_lift.h"
 #include "heuristics/choice/black_figure_rings.h"
 #include "heuristics/filter/filter_context_inputs.h"
-#include "heuristics/filter/reply_check_stand_ins.h"
 #include "heuristics/heuristic_parameters.h"
 #include "heuristics/relaxation/white_attack_tests.h"
 #include "predicates/capture_safety.h"
@@ -303,15 +302,4 @@ bool IsSquareGuardedByUnpinnedMarkedMan(const TChessboard* board, int square) {
       return true;
   }
   return false;
-}
-
-std::uint8_t CountFiguresNotToUnblockAfterBlackMove(TChessboard* board, TMove move) {
-  TChessboard* copy = CopyIntoChildSlot(board);
-  if (copy == nullptr || MakeBlackMove(copy, move, false) == MAKE_MOVE_REFUSED) return 0;
-  THeuristicLineState& line = StateOf(board).m_HeuristicLine;
-  const THeuristicLineState saved = line;
-  std::uint8_t list[64];
-  const std::uint8_t n = FindFiguresNotToUnblock(copy, list, 0);
-  line = saved;
-  return n;
 }

@@ -69,7 +69,3 @@ bool IsBlackFigureBoxedIn(TChessboard* board, int square, bool kingCounts, bool 
 // A man of the board's kept-blocked list attacks the square and could go
 // there without leaving its own king to a pin.
 bool IsSquareGuardedByUnpinnedMarkedMan(const TChessboard* board, int square);
-
-// The number of figures not to unblock after the Black move (made on the
-// child slot); the context's kept-blocked bookkeeping is left as it was.
-std::uint8_t CountFiguresNotToUnblockAfterBlackMove(TChessboard* board, TMove move);
