@@ -69,7 +69,7 @@ done
 # settings the heuristics own (the other layers change them through the
 # heuristics' functions or only read them).
 declare -A private_to=(
-  [heuristics/heuristic_settings_writer.h]=heuristics
+  [heuristics/common/heuristic_settings_writer.h]=heuristics
 )
 for header in "${!private_to[@]}"; do
   owner=${private_to[$header]}

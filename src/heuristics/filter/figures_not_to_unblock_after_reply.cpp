@@ -3,8 +3,8 @@
 #include "board/make_black_move.h"
 #include "board/make_move_result.h"
 #include "board/search_context.h"
+#include "heuristics/common/heuristic_parameters.h"
 #include "heuristics/filter/reply_check_stand_ins.h"
-#include "heuristics/heuristic_parameters.h"
 #include "predicates/side_move_lists.h"
 
 std::uint8_t CountFiguresNotToUnblockAfterBlackMove(TChessboard* board, TMove move) {

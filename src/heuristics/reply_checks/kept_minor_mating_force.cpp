@@ -4,8 +4,8 @@
 
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
+#include "heuristics/common/king_zone_counts.h"
 #include "heuristics/common/white_king_and_attack_tests.h"
-#include "heuristics/relaxation/king_zone_counts.h"
 #include "heuristics/reply_checks/kept_figure_check.h"
 #include "heuristics/reply_checks/king_zone_counters.h"
 #include "heuristics/reply_checks/nested_forced_mates.h"

@@ -6,8 +6,8 @@
 
 #include "board/chessboard.h"
 #include "board/move.h"
+#include "heuristics/common/last_move_line_tests.h"
 #include "heuristics/common/white_king_and_attack_tests.h"
-#include "heuristics/scorer/last_move_line_tests.h"
 
 // The first White bishop, rook, queen or knight from a1 up; 255 none.
 std::uint8_t FindFirstWhiteFigure(const TChessboard* board);
