@@ -7,7 +7,7 @@
 // routines (heuristics_key.h) and the heuristics' tests, with the search's
 // probes that stand in for them today; readers: the predicates, the
 // candidates and the search. New state of the heuristics goes into the
-// heuristics' own records (heuristics/heuristic_parameters.h), not here.
+// heuristics' own records (heuristics/common/heuristic_parameters.h), not here.
 
 #include <cstdint>
 

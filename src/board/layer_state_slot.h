@@ -19,7 +19,7 @@ struct TLayerStateSlot {
 };
 
 // The sizes of the layers' records: THeuristicParameters
-// (heuristics/heuristic_parameters.h) and TForcedMateState
+// (heuristics/common/heuristic_parameters.h) and TForcedMateState
 // (forcedmate/forced_mate_state.h).
 inline constexpr std::size_t HEURISTICS_SLOT_BYTES = 312;
 inline constexpr std::size_t FORCED_MATE_SLOT_BYTES = 1;

@@ -11,7 +11,7 @@
 
 // The forced-mate cycle's parameters (start level, the word its initial
 // pass returns to) are heuristic parameters: the heuristic choice sets them
-// and the relaxation reads them (heuristics/heuristic_parameters.h).
+// and the relaxation reads them (heuristics/common/heuristic_parameters.h).
 struct TForcedMateState {
   std::uint8_t m_ucReserved;
 };

@@ -4,8 +4,8 @@
 
 #include "board/heuristics_key.h"
 #include "board/special_heuristic_bits.h"
-#include "heuristics/heuristic_parameters.h"
-#include "heuristics/heuristic_settings_writer.h"
+#include "heuristics/common/heuristic_parameters.h"
+#include "heuristics/common/heuristic_settings_writer.h"
 #include "problem/heuristic_snapshot.h"
 
 const THeuristicSettings& ReadHeuristicSettings(const TChessboard* board) { return HeuristicSettingsOf(board); }

@@ -14,7 +14,7 @@
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
-#include "heuristics/heuristic_settings_writer.h"
+#include "heuristics/common/heuristic_settings_writer.h"
 #include "move_test_helpers.h"
 #include "random_positions.h"
 

@@ -10,7 +10,7 @@
 #include "brute_force_moves.h"
 #include "candidate_test_support.h"
 #include "candidates/candidate_generation.h"
-#include "heuristics/heuristic_settings_writer.h"
+#include "heuristics/common/heuristic_settings_writer.h"
 #include "random_positions.h"
 
 namespace {

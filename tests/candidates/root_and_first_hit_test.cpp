@@ -8,7 +8,7 @@
 #include "candidates/candidate_classes.h"
 #include "candidates/candidate_generation.h"
 #include "candidates/root_candidates.h"
-#include "heuristics/heuristic_settings_writer.h"
+#include "heuristics/common/heuristic_settings_writer.h"
 #include "problem/chess_problem.h"
 #include "problem/sort_indication_text.h"
 

@@ -11,7 +11,7 @@
 #include "board/special_heuristic_bits.h"
 #include "forcedmate/forced_mate_node_rules.h"
 #include "forcedmate/forced_mate_probe.h"
-#include "heuristics/heuristic_settings_writer.h"
+#include "heuristics/common/heuristic_settings_writer.h"
 #include "move_test_helpers.h"
 #include "predicates/side_move_lists.h"
 #include "problem/chess_problem.h"

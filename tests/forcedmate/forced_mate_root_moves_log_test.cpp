@@ -21,7 +21,7 @@
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "forcedmate/forced_mate_root.h"
-#include "heuristics/heuristic_settings_writer.h"
+#include "heuristics/common/heuristic_settings_writer.h"
 #include "mate_reference.h"
 #include "move_test_helpers.h"
 #include "search/moves_log.h"

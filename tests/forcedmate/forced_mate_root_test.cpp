@@ -25,7 +25,7 @@
 #include "forcedmate/forced_mate_node.h"
 #include "forcedmate/forced_mate_root.h"
 #include "forcedmate/forced_mate_root_search.h"
-#include "heuristics/heuristic_settings_writer.h"
+#include "heuristics/common/heuristic_settings_writer.h"
 #include "mate_positions.h"
 #include "mate_reference.h"
 #include "move_test_helpers.h"

@@ -9,8 +9,8 @@
 #include "board/heuristics_key.h"
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
-#include "heuristics/heuristic_parameters.h"
-#include "heuristics/heuristic_settings_writer.h"
+#include "heuristics/common/heuristic_parameters.h"
+#include "heuristics/common/heuristic_settings_writer.h"
 #include "heuristics/heuristics_layer_hooks.h"
 
 namespace timedrelax {

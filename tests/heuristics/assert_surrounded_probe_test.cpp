@@ -11,7 +11,7 @@
 
 #include "attached_problem.h"
 #include "board/search_context.h"
-#include "heuristics/heuristic_parameters.h"
+#include "heuristics/common/heuristic_parameters.h"
 #include "move_test_helpers.h"
 #include "problem/chess_problem.h"
 #include "register/aggregated_temporary_register.h"

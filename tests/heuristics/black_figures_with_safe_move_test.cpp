@@ -1,7 +1,7 @@
 // Black figures with a safe move: a move after which White has no mate in
 // one, asked after a White pass when White is to move.
 
-#include "heuristics/choice/black_figures_with_safe_move.h"
+#include "heuristics/common/black_figures_with_safe_move.h"
 
 #include <gtest/gtest.h>
 

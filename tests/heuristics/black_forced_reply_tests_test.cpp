@@ -11,7 +11,7 @@
 #include "board/make_move_result.h"
 #include "board/make_white_move.h"
 #include "board/search_context.h"
-#include "heuristics/choice/black_forced_reply_tests.h"
+#include "heuristics/common/black_forced_reply_tests.h"
 #include "move_test_helpers.h"
 #include "predicates/side_move_lists.h"
 #include "random_positions.h"

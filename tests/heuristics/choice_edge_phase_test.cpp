@@ -11,7 +11,7 @@
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "heuristics/choice/choice_survey.h"
-#include "heuristics/heuristic_parameters.h"
+#include "heuristics/common/heuristic_parameters.h"
 #include "move_test_helpers.h"
 #include "search/heuristic_choice_services.h"
 #include "search/search_layer_hooks.h"

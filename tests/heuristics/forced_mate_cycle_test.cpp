@@ -2,8 +2,8 @@
 
 #include "board/heuristics_key.h"
 #include "board/special_heuristic_bits.h"
-#include "heuristics/heuristic_parameters.h"
-#include "heuristics/heuristic_settings_writer.h"
+#include "heuristics/common/heuristic_parameters.h"
+#include "heuristics/common/heuristic_settings_writer.h"
 #include "heuristics/relaxation/forced_mate_cycle.h"
 #include "move_test_helpers.h"
 

@@ -8,8 +8,8 @@
 #include "board/search_context.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
-#include "heuristics/heuristic_parameters.h"
-#include "heuristics/heuristic_settings_writer.h"
+#include "heuristics/common/heuristic_parameters.h"
+#include "heuristics/common/heuristic_settings_writer.h"
 #include "move_test_helpers.h"
 #include "problem/chess_problem.h"
 

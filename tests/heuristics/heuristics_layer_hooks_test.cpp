@@ -3,7 +3,7 @@
 #include "board/heuristics_key.h"
 #include "board/search_hooks.h"
 #include "board/special_heuristic_bits.h"
-#include "heuristics/heuristic_settings_writer.h"
+#include "heuristics/common/heuristic_settings_writer.h"
 #include "heuristics/heuristics_layer_hooks.h"
 #include "move_test_helpers.h"
 #include "search/relaxation.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
-#include "heuristics/relaxation/king_zone_counts.h"
+#include "heuristics/common/king_zone_counts.h"
 #include "heuristics/relaxation/relaxation_services.h"
 
 namespace heuristicstest {

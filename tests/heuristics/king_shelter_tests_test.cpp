@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "heuristics/relaxation/king_shelter_tests.h"
+#include "heuristics/common/king_shelter_tests.h"
 #include "move_test_helpers.h"
 
 namespace {

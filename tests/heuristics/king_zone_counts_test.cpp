@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "heuristics/relaxation/king_zone_counts.h"
+#include "heuristics/common/king_zone_counts.h"
 #include "move_test_helpers.h"
 
 namespace {

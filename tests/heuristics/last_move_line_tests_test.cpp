@@ -6,10 +6,10 @@
 
 #include <cstring>
 
-#include "heuristics/reply_checks/can_white_move_to_square.h"
+#include "heuristics/common/can_white_move_to_square.h"
+#include "heuristics/common/last_move_line_tests.h"
 #include "heuristics/scorer/ancestor_threat_test.h"
 #include "heuristics/scorer/black_reply_scorer.h"
-#include "heuristics/scorer/last_move_line_tests.h"
 #include "heuristics/scorer/scorer_services.h"
 #include "mate_reference.h"
 #include "move_test_helpers.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "heuristics/choice/line_escape_probes.h"
+#include "heuristics/common/line_escape_probes.h"
 #include "move_test_helpers.h"
 #include "random_positions.h"
 

@@ -1,4 +1,4 @@
-#include "heuristics/relaxation/pass_first_predicates.h"
+#include "heuristics/common/pass_first_predicates.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "board/heuristics_key.h"
 #include "board/search_context.h"
 #include "heuristics/choice/choice_material.h"
-#include "heuristics/choice/queen_check_patterns.h"
+#include "heuristics/common/queen_check_patterns.h"
 #include "mate_reference.h"
 #include "move_test_helpers.h"
 #include "random_positions.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "board/search_context.h"
-#include "heuristics/choice/queen_line_tactics.h"
-#include "heuristics/heuristic_parameters.h"
+#include "heuristics/common/heuristic_parameters.h"
+#include "heuristics/common/queen_line_tactics.h"
 #include "mate_positions.h"
 #include "mate_reference.h"
 #include "move_test_helpers.h"

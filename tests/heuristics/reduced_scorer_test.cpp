@@ -16,7 +16,7 @@
 #include "board/move_text.h"
 #include "board/position_id.h"
 #include "board/special_heuristic_bits.h"
-#include "heuristics/heuristic_settings_writer.h"
+#include "heuristics/common/heuristic_settings_writer.h"
 #include "heuristics/reply_checks/per_reply_checks.h"
 #include "heuristics/scorer/black_reply_scorer.h"
 #include "heuristics/scorer/forced_mate_key.h"

@@ -2,7 +2,7 @@
 // mated in time gives 1, one reply known to escape 0, anything less 255.
 // Precalculated data that hold nothing for a position settle nothing.
 
-#include "heuristics/choice/register_reply_probe.h"
+#include "heuristics/common/register_reply_probe.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "board/special_heuristic_bits.h"
-#include "heuristics/heuristic_settings_writer.h"
+#include "heuristics/common/heuristic_settings_writer.h"
+#include "heuristics/common/reply_check_call.h"
 #include "heuristics/reply_checks/king_zone_counters.h"
 #include "heuristics/reply_checks/only_safe_move_mate.h"
-#include "heuristics/reply_checks/reply_check_call.h"
 #include "heuristics/reply_checks/safe_checking_moves.h"
 #include "heuristics/reply_checks/sweeping_rook_pattern.h"
 #include "reply_check_test_helpers.h"

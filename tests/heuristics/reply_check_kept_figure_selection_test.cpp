@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "board/special_heuristic_bits.h"
-#include "heuristics/heuristic_parameters.h"
-#include "heuristics/reply_checks/choice_material_predicates.h"
+#include "heuristics/common/choice_material_predicates.h"
+#include "heuristics/common/heuristic_parameters.h"
+#include "heuristics/common/king_zone_attack_balance.h"
 #include "heuristics/reply_checks/dynamic_kept_figures.h"
 #include "heuristics/reply_checks/kept_figure_selection.h"
 #include "heuristics/reply_checks/kept_figure_selection_tests.h"
-#include "heuristics/reply_checks/king_zone_attack_balance.h"
 #include "move_test_helpers.h"
 #include "search/search_layer_hooks.h"
 

@@ -13,11 +13,11 @@
 #include "board/global_register_registry.h"
 #include "board/position_type.h"
 #include "board/special_heuristic_bits.h"
-#include "heuristics/heuristic_settings_writer.h"
+#include "heuristics/common/heuristic_settings_writer.h"
+#include "heuristics/common/reply_check_call.h"
 #include "heuristics/reply_checks/global_register_reduction.h"
 #include "heuristics/reply_checks/last_blocks.h"
 #include "heuristics/reply_checks/quick_mate_escape.h"
-#include "heuristics/reply_checks/reply_check_call.h"
 #include "reply_check_test_helpers.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "board/special_heuristic_bits.h"
-#include "heuristics/heuristic_settings_writer.h"
+#include "heuristics/common/heuristic_settings_writer.h"
 #include "problem/chess_problem.h"
 #include "reply_check_test_helpers.h"
 

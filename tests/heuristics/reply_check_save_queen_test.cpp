@@ -5,9 +5,9 @@
 
 #include "board/attacker_lists.h"
 #include "board/special_heuristic_bits.h"
-#include "heuristics/heuristic_settings_writer.h"
+#include "heuristics/common/heuristic_settings_writer.h"
+#include "heuristics/common/reply_check_call.h"
 #include "heuristics/reply_checks/promotion_estimates.h"
-#include "heuristics/reply_checks/reply_check_call.h"
 #include "heuristics/reply_checks/save_queen_tests.h"
 #include "reply_check_test_helpers.h"
 

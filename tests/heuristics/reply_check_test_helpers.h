@@ -11,7 +11,7 @@
 
 #include "board/heuristics_key.h"
 #include "board/special_heuristic_bits.h"
-#include "heuristics/heuristic_settings_writer.h"
+#include "heuristics/common/heuristic_settings_writer.h"
 #include "heuristics/reply_checks/per_reply_checks.h"
 #include "move_test_helpers.h"
 #include "search/search_layer_hooks.h"

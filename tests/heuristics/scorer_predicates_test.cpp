@@ -13,7 +13,7 @@
 
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
-#include "heuristics/heuristic_parameters.h"
+#include "heuristics/common/heuristic_parameters.h"
 #include "heuristics/scorer/black_king_zone_predicates.h"
 #include "heuristics/scorer/capture_and_vacated_square_tests.h"
 #include "heuristics/scorer/figures_not_to_unblock.h"

@@ -10,7 +10,7 @@
 
 #include "board/make_black_move.h"
 #include "board/special_heuristic_bits.h"
-#include "heuristics/heuristic_settings_writer.h"
+#include "heuristics/common/heuristic_settings_writer.h"
 #include "heuristics/scorer/node_facts.h"
 #include "heuristics/scorer/reply_scorer.h"
 #include "heuristics/scorer/rule_families.h"

@@ -8,7 +8,7 @@
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "heuristics/choice/few_men_choice.h"
-#include "heuristics/heuristic_parameters.h"
+#include "heuristics/common/heuristic_parameters.h"
 #include "move_test_helpers.h"
 #include "search/search_layer_hooks.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "board/search_context.h"
-#include "heuristics/choice/sound_move_counts.h"
+#include "heuristics/common/sound_move_counts.h"
 #include "move_test_helpers.h"
 #include "random_positions.h"
 

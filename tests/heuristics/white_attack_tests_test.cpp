@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "board/move_generators.h"
-#include "heuristics/relaxation/white_attack_tests.h"
+#include "heuristics/common/white_attack_tests.h"
 #include "move_test_helpers.h"
 #include "predicates/side_move_lists.h"
 

@@ -8,7 +8,7 @@
 
 #include "brute_force_checks.h"
 #include "brute_force_moves.h"
-#include "heuristics/choice/white_stalemate_in_one.h"
+#include "heuristics/common/white_stalemate_in_one.h"
 #include "move_test_helpers.h"
 #include "random_positions.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "heuristics/choice/white_strong_continuation.h"
+#include "heuristics/common/white_strong_continuation.h"
 #include "move_test_helpers.h"
 #include "random_positions.h"
 

@@ -1,6 +1,7 @@
 // The layer check on small trees of its own: an upward include and a
 // forward declaration of a higher layer's type are refused; includes and
 // declarations that point down, or name a type no header defines, pass.
+// Inside the heuristics the same holds for the order of its rooms.
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,23 @@ TEST(CheckLayers, RefusesWhatPointsUp) {
       {"a board source includes the problem",
        {{"src/board/chessboard.cpp", "#include \"problem/chess_problem.h\"\n"}},
        "board may not include problem"},
+      {"the relaxation includes the heuristic choice",
+       {{"src/heuristics/relaxation/passes.cpp", "#include \"heuristics/choice/survey.h\"\n"}},
+       "src/heuristics/relaxation/passes.cpp:1: heuristics/relaxation may not include heuristics/choice"},
+      {"the reply checks include the scorer that runs them",
+       {{"src/heuristics/reply_checks/block.h",
+         "#pragma once\n#include \"heuristics/common/counts.h\"\n#include \"heuristics/scorer/rules.h\"\n"}},
+       "src/heuristics/reply_checks/block.h:3: heuristics/reply_checks may not include heuristics/scorer"},
+      {"the common room includes an entry table at the top",
+       {{"src/heuristics/common/counts.cpp", "#include \"heuristics/heuristics_entry_table.h\"\n"}},
+       "heuristics/common may not include heuristics/top"},
+      {"the scorer declares a type of the filter",
+       {{"src/heuristics/filter/filter_call.h", "#pragma once\nstruct TFilterCall {};\n"},
+        {"src/heuristics/scorer/rules.h", "#pragma once\nstruct TFilterCall;\n"}},
+       "src/heuristics/scorer/rules.h:2: heuristics/scorer may not declare TFilterCall, a type of heuristics/filter"},
+      {"a room the order does not know",
+       {{"src/heuristics/extras/probe.h", "#pragma once\n"}},
+       "src/heuristics/extras is not a known room"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.m_szName);
@@ -77,6 +95,17 @@ TEST(CheckLayers, PassesWhatPointsDown) {
       // type no header defines.
       {"src/problem/problem_file.h", "#pragma once\nstruct TChessboard;\nstruct TChessProblem;\nclass TOpaque;\n"},
       {"src/board/moves.h", "#pragma once\nstruct TChessboard;\n"},
+      // Each heuristics room reads the rooms below it; the top reads all.
+      {"src/heuristics/common/counts.h", "#pragma once\n#include \"board/chessboard.h\"\n"},
+      {"src/heuristics/relaxation/passes.cpp", "#include \"heuristics/common/counts.h\"\n"},
+      {"src/heuristics/scorer/rules.cpp",
+       "#include \"heuristics/reply_checks/block.h\"\n#include \"heuristics/scorer/rules.h\"\n"},
+      {"src/heuristics/choice/survey.cpp",
+       "#include \"heuristics/sea_snake/moves.h\"\n#include \"heuristics/filter/filter.h\"\n"},
+      {"src/heuristics/heuristics_entry_table.cpp", "#include \"heuristics/choice/survey.h\"\n"},
+      {"src/heuristics/reply_checks/block.h", "#pragma once\nstruct TCounts {};\n"},
+      {"src/heuristics/filter/filter.h", "#pragma once\nstruct TCounts;\nstruct TFilterCall;\n"},
+      {"src/heuristics/filter/filter_call.h", "#pragma once\nstruct TFilterCall {};\n"},
   });
   EXPECT_EQ(run.m_nStatus, 0) << run.m_sOutput;
 }

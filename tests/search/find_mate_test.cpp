@@ -14,7 +14,7 @@
 
 #include "board/heuristics_key.h"
 #include "board/solve_control.h"
-#include "heuristics/heuristic_settings_writer.h"
+#include "heuristics/common/heuristic_settings_writer.h"
 #include "mate_positions.h"
 #include "mate_reference.h"
 #include "move_test_helpers.h"

@@ -12,7 +12,7 @@
 #include "board/global_register_registry.h"
 #include "board/heuristics_key.h"
 #include "board/search_context.h"
-#include "heuristics/heuristic_settings_writer.h"
+#include "heuristics/common/heuristic_settings_writer.h"
 #include "move_test_helpers.h"
 #include "search/find_mate_root.h"
 #include "search/search_layer_hooks.h"

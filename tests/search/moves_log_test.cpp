@@ -14,7 +14,7 @@
 #include "board/position_id.h"
 #include "board/search_context.h"
 #include "board/solve_control.h"
-#include "heuristics/heuristic_settings_writer.h"
+#include "heuristics/common/heuristic_settings_writer.h"
 #include "move_test_helpers.h"
 #include "problem/chess_problem.h"
 #include "reference_check.h"

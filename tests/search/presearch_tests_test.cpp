@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "board/special_heuristic_bits.h"
-#include "heuristics/heuristic_settings_writer.h"
+#include "heuristics/common/heuristic_settings_writer.h"
 #include "move_test_helpers.h"
 #include "search/presearch_tests.h"
 

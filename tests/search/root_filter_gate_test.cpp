@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "board/special_heuristic_bits.h"
-#include "heuristics/heuristic_settings_writer.h"
+#include "heuristics/common/heuristic_settings_writer.h"
 #include "move_test_helpers.h"
 #include "search/root_filter_gate.h"
 

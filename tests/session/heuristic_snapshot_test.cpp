@@ -8,8 +8,8 @@
 
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
-#include "heuristics/heuristic_parameters.h"
-#include "heuristics/heuristic_settings_writer.h"
+#include "heuristics/common/heuristic_parameters.h"
+#include "heuristics/common/heuristic_settings_writer.h"
 #include "problem/chess_problem.h"
 #include "problem/heuristic_snapshot.h"
 #include "register_test_support.h"

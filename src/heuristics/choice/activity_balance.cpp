@@ -4,7 +4,7 @@
 
 #include "board/board_summary.h"
 #include "board/figure_codes.h"
-#include "heuristics/relaxation/king_zone_counts.h"
+#include "heuristics/common/king_zone_counts.h"
 #include "search/mate_in_three_four.h"
 
 namespace {

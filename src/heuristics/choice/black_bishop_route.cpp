@@ -7,7 +7,7 @@
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "board/white_pass.h"
-#include "heuristics/choice/relocation_mate_probe.h"
+#include "heuristics/common/relocation_mate_probe.h"
 #include "predicates/white_king_steps.h"
 #include "search/black_defence_probes.h"
 #include "search/black_reply_probes.h"

@@ -8,7 +8,7 @@
 #include "board/solve_control.h"
 #include "heuristics/choice/choice_survey.h"
 #include "heuristics/choice/queen_check_sub_solve.h"
-#include "heuristics/relaxation/king_zone_counts.h"
+#include "heuristics/common/king_zone_counts.h"
 #include "predicates/side_move_lists.h"
 
 namespace {

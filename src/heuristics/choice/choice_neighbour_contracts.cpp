@@ -8,7 +8,7 @@
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "board/white_pass.h"
-#include "heuristics/choice/sound_move_counts.h"
+#include "heuristics/common/sound_move_counts.h"
 
 namespace {
 

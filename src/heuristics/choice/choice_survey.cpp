@@ -5,8 +5,8 @@
 #include "board/figure_codes.h"
 #include "board/heuristics_key.h"
 #include "board/search_context.h"
-#include "heuristics/heuristic_parameters.h"
-#include "heuristics/relaxation/king_zone_counts.h"
+#include "heuristics/common/heuristic_parameters.h"
+#include "heuristics/common/king_zone_counts.h"
 
 int EdgeDistanceOf(const TChessboard* board) {
   const int f = board->m_cBlackKingFile;

@@ -8,9 +8,9 @@
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
-#include "heuristics/heuristic_settings_writer.h"
-#include "heuristics/reply_checks/choice_material_predicates.h"
-#include "heuristics/reply_checks/king_zone_attack_balance.h"
+#include "heuristics/common/choice_material_predicates.h"
+#include "heuristics/common/heuristic_settings_writer.h"
+#include "heuristics/common/king_zone_attack_balance.h"
 #include "predicates/attacker_xray_lists.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
 #include "heuristics/choice/choice_material.h"
-#include "heuristics/heuristic_settings_writer.h"
+#include "heuristics/common/heuristic_settings_writer.h"
 #include "predicates/side_move_lists.h"
 #include "predicates/special_heuristic_services.h"
 #include "predicates/white_moves_to_square.h"

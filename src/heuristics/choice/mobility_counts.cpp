@@ -12,7 +12,7 @@
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "board/white_pass.h"
-#include "heuristics/choice/sound_move_counts.h"
+#include "heuristics/common/sound_move_counts.h"
 #include "predicates/en_prise.h"
 #include "predicates/side_move_lists.h"
 #include "predicates/special_heuristic_services.h"

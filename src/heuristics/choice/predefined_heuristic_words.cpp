@@ -11,7 +11,7 @@
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
 #include "board/text_error.h"
-#include "heuristics/heuristic_settings_writer.h"
+#include "heuristics/common/heuristic_settings_writer.h"
 #include "platform/language.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"

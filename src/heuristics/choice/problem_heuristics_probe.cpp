@@ -2,7 +2,7 @@
 
 #include "board/search_hooks.h"
 #include "board/special_heuristic_bits.h"
-#include "heuristics/heuristic_settings_writer.h"
+#include "heuristics/common/heuristic_settings_writer.h"
 #include "problem/position_legality.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "board/register_comparability.h"
 #include "board/search_context.h"
 #include "heuristics/choice/choice_survey.h"
-#include "heuristics/choice/queen_check_patterns.h"
+#include "heuristics/common/queen_check_patterns.h"
 #include "heuristics/scorer/reply_scorer.h"
 #include "predicates/side_move_lists.h"
 #include "problem/chess_problem.h"

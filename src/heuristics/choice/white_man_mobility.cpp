@@ -2,9 +2,9 @@
 
 #include "board/attacker_lists.h"
 #include "board/special_heuristic_bits.h"
-#include "heuristics/filter/move_evaluation_predicates.h"
+#include "heuristics/common/king_zone_counts.h"
+#include "heuristics/common/move_evaluation_predicates.h"
 #include "heuristics/relaxation/forced_mate_cycle.h"
-#include "heuristics/relaxation/king_zone_counts.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "board/special_heuristic_bits.h"
 #include "heuristics/choice/root_predicates.h"
 #include "heuristics/choice/single_defence_keys.h"
-#include "heuristics/relaxation/king_zone_counts.h"
+#include "heuristics/common/king_zone_counts.h"
 #include "heuristics/sea_snake/pattern_detection.h"
 #include "predicates/black_reply_mate_probes.h"
 #include "predicates/root_piece_tracking.h"

@@ -5,7 +5,7 @@
 #include "board/pins_and_exposure.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
-#include "heuristics/choice/black_forced_reply_tests.h"
+#include "heuristics/common/black_forced_reply_tests.h"
 #include "predicates/square_guarding.h"
 
 namespace {

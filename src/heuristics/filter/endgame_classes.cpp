@@ -7,7 +7,7 @@
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
-#include "heuristics/relaxation/king_zone_counts.h"
+#include "heuristics/common/king_zone_counts.h"
 #include "predicates/black_mobility.h"
 #include "predicates/safe_white_captures.h"
 #include "predicates/side_move_lists.h"

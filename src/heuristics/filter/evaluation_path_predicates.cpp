@@ -14,7 +14,7 @@
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
-#include "heuristics/choice/choice_position_predicates.h"
+#include "heuristics/common/choice_position_predicates.h"
 #include "heuristics/filter/queen_against_rooks_white_half.h"
 #include "predicates/filter_geometry_services.h"
 #include "predicates/side_move_lists.h"

@@ -5,10 +5,10 @@
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
 #include "board/trapped_white_figures.h"
+#include "heuristics/common/king_zone_counts.h"
 #include "heuristics/filter/endgame_classes.h"
 #include "heuristics/filter/filter_flags.h"
 #include "heuristics/filter/locked_king_shuttle.h"
-#include "heuristics/relaxation/king_zone_counts.h"
 #include "predicates/bishop_reach.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "board/search_context.h"
 #include "board/search_hooks.h"
 #include "board/square_attacks.h"
-#include "heuristics/choice/black_forced_reply_tests.h"
+#include "heuristics/common/black_forced_reply_tests.h"
 #include "heuristics/filter/queen_rook_mate_search.h"
 #include "predicates/capture_safety.h"
 #include "predicates/mate_threat_services.h"

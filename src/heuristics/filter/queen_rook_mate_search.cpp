@@ -5,9 +5,9 @@
 #include "board/make_white_move.h"
 #include "board/search_context.h"
 #include "board/solve_control.h"
+#include "heuristics/common/heuristic_parameters.h"
 #include "heuristics/filter/queen_rook_leaf_rules.h"
 #include "heuristics/filter/queen_rook_reply_scoring.h"
-#include "heuristics/heuristic_parameters.h"
 #include "predicates/move_weighing.h"
 #include "predicates/side_move_lists.h"
 

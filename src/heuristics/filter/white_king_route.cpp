@@ -4,7 +4,7 @@
 #include "board/legal_move_counts.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
-#include "heuristics/filter/filter_context_inputs.h"
+#include "heuristics/common/filter_context_inputs.h"
 #include "heuristics/filter/scorer_stand_ins.h"
 #include "predicates/king_route_search.h"
 

@@ -7,13 +7,13 @@
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
-#include "heuristics/heuristic_parameters.h"
-#include "heuristics/heuristic_settings_writer.h"
-#include "heuristics/relaxation/king_zone_counts.h"
+#include "heuristics/common/heuristic_parameters.h"
+#include "heuristics/common/heuristic_settings_writer.h"
+#include "heuristics/common/king_zone_counts.h"
+#include "heuristics/common/white_attack_tests.h"
 #include "heuristics/relaxation/material_counts.h"
 #include "heuristics/relaxation/promotion_weights.h"
 #include "heuristics/relaxation/relaxation_services.h"
-#include "heuristics/relaxation/white_attack_tests.h"
 #include "predicates/side_move_lists.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "board/pins_and_exposure.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
-#include "heuristics/relaxation/white_attack_tests.h"
+#include "heuristics/common/white_attack_tests.h"
 #include "predicates/black_checking_moves.h"
 #include "predicates/promotion_chances.h"
 #include "predicates/side_move_lists.h"

@@ -9,7 +9,7 @@
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
-#include "heuristics/relaxation/pass_first_predicates.h"
+#include "heuristics/common/pass_first_predicates.h"
 
 namespace {
 

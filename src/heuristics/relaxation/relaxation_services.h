@@ -7,11 +7,11 @@
 
 #include "board/chessboard.h"
 #include "board/make_move_patterns.h"  // IsBlackKingInCorner
-#include "heuristics/choice/black_king_surroundings.h"
-#include "heuristics/choice/pawn_patterns.h"
-#include "heuristics/relaxation/king_zone_counts.h"
+#include "heuristics/common/black_king_surroundings.h"
+#include "heuristics/common/king_zone_counts.h"
+#include "heuristics/common/pawn_patterns.h"
+#include "heuristics/common/white_attack_tests.h"
 #include "heuristics/relaxation/material_counts.h"
-#include "heuristics/relaxation/white_attack_tests.h"
 
 // Material values of a side: queen 9, rook 5, bishop and knight 3, pawn 1.
 int WhiteMaterial(const TChessboard* board);

@@ -5,7 +5,7 @@
 #include "board/attacker_lists.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
-#include "heuristics/relaxation/king_zone_counts.h"
+#include "heuristics/common/king_zone_counts.h"
 
 namespace {
 

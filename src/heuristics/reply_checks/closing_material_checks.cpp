@@ -9,8 +9,8 @@
 #include "board/pins_and_exposure.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
-#include "heuristics/relaxation/king_zone_counts.h"
-#include "heuristics/reply_checks/reply_check_call.h"
+#include "heuristics/common/king_zone_counts.h"
+#include "heuristics/common/reply_check_call.h"
 #include "predicates/king_area.h"
 
 namespace reply_checks {

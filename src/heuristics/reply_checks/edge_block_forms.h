@@ -4,7 +4,7 @@
 // the lenient form to a king that leaves the edge, with the dynamic
 // relaxations and the deferred check.
 
-#include "heuristics/reply_checks/reply_check_call.h"
+#include "heuristics/common/reply_check_call.h"
 
 namespace reply_checks {
 

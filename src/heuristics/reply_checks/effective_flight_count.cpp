@@ -8,7 +8,7 @@
 #include "board/figure_counts.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
-#include "heuristics/relaxation/king_zone_counts.h"
+#include "heuristics/common/king_zone_counts.h"
 #include "heuristics/reply_checks/flight_line_cover.h"
 #include "predicates/square_zone_probes.h"
 #include "predicates/white_control_tests.h"

@@ -8,7 +8,7 @@
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
-#include "heuristics/choice/choice_position_predicates.h"
+#include "heuristics/common/choice_position_predicates.h"
 #include "heuristics/reply_checks/capped_mate_searches.h"
 #include "heuristics/reply_checks/edge_predicates.h"
 #include "heuristics/reply_checks/ext_edge_predicates.h"

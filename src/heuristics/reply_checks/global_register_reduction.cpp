@@ -15,7 +15,7 @@
 #include "board/global_register_registry.h"
 #include "board/line_rights.h"
 #include "board/special_heuristic_bits.h"
-#include "heuristics/choice/white_stalemate_in_one.h"
+#include "heuristics/common/white_stalemate_in_one.h"
 #include "heuristics/reply_checks/reply_check_blocks.h"
 #include "predicates/blocked_positions.h"
 #include "predicates/special_heuristic_services.h"

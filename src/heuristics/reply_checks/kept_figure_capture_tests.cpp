@@ -8,7 +8,7 @@
 #include "board/make_move_result.h"
 #include "board/make_white_move.h"
 #include "board/square_attacks.h"
-#include "heuristics/reply_checks/reply_check_call.h"
+#include "heuristics/common/reply_check_call.h"
 #include "predicates/black_pawns_ahead.h"
 #include "predicates/kept_blocked_checks.h"
 #include "predicates/promotion_chances.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "heuristics/reply_checks/reply_check_call.h"
+#include "heuristics/common/reply_check_call.h"
 
 namespace reply_checks::kept_figures {
 

@@ -10,7 +10,7 @@
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "board/white_pass.h"
-#include "heuristics/choice/choice_position_predicates.h"
+#include "heuristics/common/choice_position_predicates.h"
 #include "heuristics/reply_checks/capped_mate_searches.h"
 #include "predicates/line_repetition.h"
 #include "predicates/mate_by_checks.h"

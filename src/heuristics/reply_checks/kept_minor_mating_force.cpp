@@ -4,12 +4,12 @@
 
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
-#include "heuristics/relaxation/king_zone_counts.h"
+#include "heuristics/common/king_zone_counts.h"
+#include "heuristics/common/white_king_and_attack_tests.h"
 #include "heuristics/reply_checks/kept_figure_check.h"
 #include "heuristics/reply_checks/king_zone_counters.h"
 #include "heuristics/reply_checks/nested_forced_mates.h"
 #include "heuristics/reply_checks/quiet_threat_mates.h"
-#include "heuristics/scorer/scorer_services.h"
 #include "predicates/king_zone_geometry.h"
 #include "predicates/mate_by_checks.h"
 

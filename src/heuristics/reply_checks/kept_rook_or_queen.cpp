@@ -6,7 +6,7 @@
 #include "board/pins_and_exposure.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
-#include "heuristics/relaxation/king_zone_counts.h"
+#include "heuristics/common/king_zone_counts.h"
 #include "heuristics/reply_checks/kept_figure_capture_tests.h"
 #include "heuristics/reply_checks/kept_figure_check.h"
 #include "heuristics/reply_checks/king_zone_counters.h"

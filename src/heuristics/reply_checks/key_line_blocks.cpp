@@ -3,7 +3,7 @@
 // diagonal, and the Black queen may not check the White king again.
 #include "board/attacker_lists.h"
 #include "board/square_attacks.h"
-#include "heuristics/choice/queen_check_patterns.h"
+#include "heuristics/common/queen_check_patterns.h"
 #include "heuristics/reply_checks/promotion_predicates.h"
 #include "heuristics/reply_checks/reply_check_blocks.h"
 #include "problem/chess_problem.h"

@@ -9,7 +9,7 @@
 #include "board/pins_and_exposure.h"
 #include "board/short_square_list.h"
 #include "board/square_attacks.h"
-#include "heuristics/reply_checks/reply_check_call.h"
+#include "heuristics/common/reply_check_call.h"
 #include "predicates/line_exposure.h"
 
 namespace reply_checks {

@@ -2,8 +2,8 @@
 // so it may not stand farther from the Black king than it can still cover.
 #include "board/board_geometry.h"
 #include "board/legal_move_counts.h"
-#include "heuristics/choice/choice_position_predicates.h"
-#include "heuristics/relaxation/king_zone_counts.h"
+#include "heuristics/common/choice_position_predicates.h"
+#include "heuristics/common/king_zone_counts.h"
 #include "heuristics/reply_checks/pawn_race.h"
 #include "heuristics/reply_checks/promotion_predicates.h"
 #include "heuristics/reply_checks/reply_check_blocks.h"

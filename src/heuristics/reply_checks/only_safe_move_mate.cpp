@@ -7,7 +7,7 @@
 #include "board/make_move_result.h"
 #include "board/make_white_move.h"
 #include "board/square_lift.h"
-#include "heuristics/choice/choice_position_predicates.h"
+#include "heuristics/common/choice_position_predicates.h"
 #include "heuristics/reply_checks/cached_mate_in_two.h"
 #include "heuristics/reply_checks/capped_mate_searches.h"
 #include "heuristics/reply_checks/safe_checking_moves.h"

@@ -1,7 +1,7 @@
 #include "heuristics/reply_checks/per_reply_checks.h"
 
 #include "board/special_heuristic_bits.h"
-#include "heuristics/relaxation/king_zone_counts.h"
+#include "heuristics/common/king_zone_counts.h"
 #include "heuristics/reply_checks/closing_material_checks.h"
 #include "heuristics/reply_checks/reply_check_blocks.h"
 #include "heuristics/reply_checks/white_check_parry.h"

@@ -3,7 +3,7 @@
 // attack is strong enough that the promoted man's move does not matter.
 // Both promoted-man blocks run them (promoted_man_blocks.cpp).
 
-#include "heuristics/reply_checks/reply_check_call.h"
+#include "heuristics/common/reply_check_call.h"
 
 namespace reply_checks {
 

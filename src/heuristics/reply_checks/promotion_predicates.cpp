@@ -5,8 +5,8 @@
 #include "board/pins_and_exposure.h"
 #include "board/solve_control.h"
 #include "board/square_attacks.h"
-#include "heuristics/relaxation/king_zone_counts.h"
-#include "heuristics/reply_checks/reply_check_call.h"
+#include "heuristics/common/king_zone_counts.h"
+#include "heuristics/common/reply_check_call.h"
 #include "predicates/white_pin_freeze.h"
 
 namespace reply_checks {

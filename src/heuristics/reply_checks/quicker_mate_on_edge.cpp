@@ -4,7 +4,7 @@
 
 #include "board/heuristics_key.h"
 #include "board/special_heuristic_bits.h"
-#include "heuristics/heuristic_settings_writer.h"
+#include "heuristics/common/heuristic_settings_writer.h"
 #include "search/quicker_mate_probes.h"
 
 namespace reply_checks {

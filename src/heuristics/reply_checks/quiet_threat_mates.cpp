@@ -4,7 +4,7 @@
 #include "board/make_black_move.h"
 #include "board/make_move_result.h"
 #include "board/make_white_move.h"
-#include "heuristics/reply_checks/reply_check_call.h"
+#include "heuristics/common/reply_check_call.h"
 #include "predicates/black_reply_mate_probes.h"
 #include "predicates/mate_threat_tests.h"
 #include "predicates/side_move_lists.h"

@@ -6,7 +6,7 @@
 #include "board/board_geometry.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
-#include "heuristics/choice/choice_position_predicates.h"
+#include "heuristics/common/choice_position_predicates.h"
 #include "heuristics/reply_checks/battery_and_retreat.h"
 #include "heuristics/reply_checks/capped_mate_searches.h"
 #include "heuristics/reply_checks/edge_block_forms.h"

@@ -3,7 +3,7 @@
 // order the frame runs them (per_reply_checks.cpp). Each reads the call's
 // board after the Black reply and tells the frame how to go on.
 
-#include "heuristics/reply_checks/reply_check_call.h"
+#include "heuristics/common/reply_check_call.h"
 
 namespace reply_checks {
 

@@ -5,8 +5,8 @@
 
 #include "board/heuristics_key.h"
 #include "board/special_heuristic_bits.h"
-#include "heuristics/heuristic_settings_writer.h"
-#include "heuristics/relaxation/king_zone_counts.h"
+#include "heuristics/common/heuristic_settings_writer.h"
+#include "heuristics/common/king_zone_counts.h"
 #include "heuristics/reply_checks/nested_forced_mates.h"
 #include "heuristics/reply_checks/promotion_estimates.h"
 #include "heuristics/reply_checks/reply_check_blocks.h"

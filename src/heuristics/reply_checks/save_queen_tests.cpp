@@ -10,7 +10,7 @@
 #include "board/pins_and_exposure.h"
 #include "board/square_attacks.h"
 #include "board/white_pass.h"
-#include "heuristics/reply_checks/reply_check_call.h"
+#include "heuristics/common/reply_check_call.h"
 #include "predicates/register_reply_proofs.h"
 #include "predicates/safe_white_captures.h"
 #include "predicates/side_move_lists.h"

@@ -9,7 +9,7 @@
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
-#include "heuristics/reply_checks/can_white_move_to_square.h"
+#include "heuristics/common/can_white_move_to_square.h"
 #include "heuristics/reply_checks/capped_mate_searches.h"
 #include "heuristics/reply_checks/edge_block_forms.h"
 #include "heuristics/reply_checks/edge_predicates.h"

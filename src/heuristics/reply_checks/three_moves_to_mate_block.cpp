@@ -5,7 +5,7 @@
 #include "heuristics/reply_checks/three_moves_to_mate_block.h"
 #include "board/men_on_board.h"
 #include "board/special_heuristic_bits.h"
-#include "heuristics/relaxation/king_zone_counts.h"
+#include "heuristics/common/king_zone_counts.h"
 #include "heuristics/reply_checks/reply_check_blocks.h"
 
 namespace reply_checks {

@@ -7,7 +7,7 @@
 #include "board/make_move_result.h"
 #include "board/make_white_move.h"
 #include "board/pins_and_exposure.h"
-#include "heuristics/reply_checks/reply_check_call.h"
+#include "heuristics/common/reply_check_call.h"
 #include "heuristics/reply_checks/short_search_register.h"
 #include "predicates/blocked_figure_side_step.h"
 #include "predicates/capture_safety.h"

@@ -6,7 +6,7 @@
 #include "board/knight_tables.h"
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
-#include "heuristics/heuristic_parameters.h"
+#include "heuristics/common/heuristic_parameters.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "board/make_black_move.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
-#include "heuristics/relaxation/king_zone_counts.h"
+#include "heuristics/common/king_zone_counts.h"
 #include "heuristics/scorer/defence_reports.h"
 #include "heuristics/scorer/scorer_inputs.h"
 #include "heuristics/scorer/scorer_services.h"

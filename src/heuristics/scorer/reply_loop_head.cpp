@@ -4,7 +4,7 @@
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
 #include "board/special_heuristic_bits.h"
-#include "heuristics/relaxation/king_zone_counts.h"
+#include "heuristics/common/king_zone_counts.h"
 #include "heuristics/scorer/defence_reports.h"
 #include "heuristics/scorer/figures_not_to_unblock.h"
 #include "heuristics/scorer/line_repetition_cut.h"

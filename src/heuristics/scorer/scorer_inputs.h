@@ -9,7 +9,7 @@
 #include "board/chessboard.h"
 #include "board/search_context.h"
 #include "board/solve_control.h"
-#include "heuristics/heuristic_parameters.h"
+#include "heuristics/common/heuristic_parameters.h"
 #include "problem/chess_problem.h"
 
 namespace scorer_inputs {

@@ -3,12 +3,8 @@
 #include <mutex>
 
 #include "board/global_register_registry.h"
-#include "board/legal_move_counts.h"
 #include "board/position_type.h"
-#include "board/square_attacks.h"
 #include "heuristics/reply_checks/per_reply_checks.h"
-#include "predicates/pinned_black_figures.h"
-#include "predicates/white_checking_moves.h"
 
 std::uint8_t FindFirstWhiteFigure(const TChessboard* board) {
   for (int s = 0; s < 64; ++s) {
@@ -17,19 +13,6 @@ std::uint8_t FindFirstWhiteFigure(const TChessboard* board) {
       return static_cast<std::uint8_t>(s);
   }
   return NO_SQUARE;
-}
-
-bool WhiteKingHasLegalMove(TChessboard* board) {
-  if (!board->IsWhiteToMove()) {
-    if (board->m_cBlackKingChecker >= 0) return false;
-    TChessboard* pass = MakeBlackPassOnChildSlot(board);
-    return pass != nullptr && WhiteKingHasLegalMove(pass);
-  }
-  return WhiteKingHasFlightSquare(board);
-}
-
-bool IsSquareAttackedByWhiteWithoutKing(const TChessboard* board, int file, int rank) {
-  return IsSquareAttackedByWhiteWithoutKingScanning(board, file, rank);
 }
 
 // The checks' 255 (undecided) reads as -1 here.

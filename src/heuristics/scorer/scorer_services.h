@@ -6,19 +6,11 @@
 
 #include "board/chessboard.h"
 #include "board/move.h"
-#include "heuristics/scorer/last_move_line_tests.h"
+#include "heuristics/common/last_move_line_tests.h"
+#include "heuristics/common/white_king_and_attack_tests.h"
 
 // The first White bishop, rook, queen or knight from a1 up; 255 none.
 std::uint8_t FindFirstWhiteFigure(const TChessboard* board);
-
-// The White king has a legal step: WhiteKingHasFlightSquare, with Black to
-// move asked after a Black pass (false when Black is in check and cannot
-// pass). Only one-square steps count, castling not: the rules ask whether
-// the king can step out of a net around it.
-bool WhiteKingHasLegalMove(TChessboard* board);
-
-// A White man other than the king attacks the square (ray scans).
-bool IsSquareAttackedByWhiteWithoutKing(const TChessboard* board, int file, int rank);
 
 // The per-reply special-heuristic check of a Black reply: 0 no finding; 1,
 // 2 or 3 decide the node (doubtful, no mate, repetition); negative makes the

@@ -9,7 +9,7 @@
 #include "board/make_white_move.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
-#include "heuristics/relaxation/king_zone_counts.h"
+#include "heuristics/common/king_zone_counts.h"
 #include "heuristics/scorer/black_king_zone_predicates.h"
 #include "heuristics/scorer/figures_not_to_unblock.h"
 #include "heuristics/scorer/node_facts.h"

@@ -12,7 +12,7 @@
 #include "board/search_hooks.h"
 #include "board/square_attacks.h"
 #include "board/white_pass.h"
-#include "heuristics/choice/line_escape_probes.h"
+#include "heuristics/common/line_escape_probes.h"
 #include "heuristics/reply_checks/capped_mate_searches.h"
 #include "heuristics/reply_checks/five_ply_searches.h"
 #include "heuristics/reply_checks/nine_ply_searches.h"

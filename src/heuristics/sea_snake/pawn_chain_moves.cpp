@@ -9,7 +9,7 @@
 #include "board/pins_and_exposure.h"
 #include "board/square_attacks.h"
 #include "board/white_pass.h"
-#include "heuristics/choice/near_black_king.h"
+#include "heuristics/common/near_black_king.h"
 #include "heuristics/sea_snake/pendulum_piece_tests.h"
 #include "predicates/root_piece_tracking.h"
 #include "predicates/white_guard_probes.h"

@@ -15,7 +15,7 @@
 #include "board/pins_and_exposure.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
-#include "heuristics/relaxation/king_zone_counts.h"
+#include "heuristics/common/king_zone_counts.h"
 #include "heuristics/scorer/capture_and_vacated_square_tests.h"
 #include "heuristics/scorer/node_facts.h"
 #include "heuristics/scorer/reduced/reduced_board_tests.h"
