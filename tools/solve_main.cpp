@@ -43,7 +43,8 @@
 // the busy and idle shares, the time with at most one worker busy and the
 // processor time (in all and of the busiest worker: a loaded machine
 // stretches the wall time, not these), and per root move its analyses,
-// their busy time and each analysis's processor time; last, after any
+// their busy time and each analysis's processor time and positions (marked
+// exact when it searched without heuristics); last, after any
 // solve, the positions the solve visited in all its threads (work that
 // several workers repeated counts each time, so against one thread's count
 // it shows what the threads searched twice).
@@ -385,10 +386,11 @@ void PrintRootTrace(const TRootTrace& trace) {
                    Ms(last - run.m_ullStartUs));
       for (const TRootAnalysisSpan* a : spans)
         if (MovesEqual(m, a->m_Move))
-          std::fprintf(stderr, "trace analysis %s worker %u%s%s from %.1f to %.1f ms cpu %.1f ms\n",
+          std::fprintf(stderr, "trace analysis %s worker %u%s%s%s from %.1f to %.1f ms cpu %.1f ms positions %llu\n",
                        PerftMoveText(m).c_str(), a->m_ucWorker, a->m_bHelper ? " helper" : "",
-                       a->m_bDecided ? " answered" : "", Ms(a->m_ullStartUs - run.m_ullStartUs),
-                       Ms(a->m_ullEndUs - run.m_ullStartUs), Ms(a->m_ullCpuUs));
+                       a->m_bDecided ? " answered" : "", a->m_bExact ? " exact" : "",
+                       Ms(a->m_ullStartUs - run.m_ullStartUs), Ms(a->m_ullEndUs - run.m_ullStartUs), Ms(a->m_ullCpuUs),
+                       static_cast<unsigned long long>(a->m_ullPositions));
     }
   }
 }

@@ -23,6 +23,10 @@ struct TRootAnalysisSpan {
   // Processor time the worker's thread used in the analysis: beside the
   // wall span it tells waiting for a processor from searching.
   std::uint64_t m_ullCpuUs = 0;
+  // Positions the worker's own thread visited in it (helpers of lower levels
+  // not counted), and whether it searched without heuristics.
+  std::uint64_t m_ullPositions = 0;
+  bool m_bExact = false;
 };
 
 struct TRootRunSpan {

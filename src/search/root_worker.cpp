@@ -496,11 +496,14 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
     span.m_ullStartUs = RootTraceNowUs();
     // The thread's processor time so far; the trace keeps the difference.
     if (problem->m_RootTrace.m_bOn.load(std::memory_order_relaxed)) span.m_ullCpuUs = ThreadCpuMicroseconds();
+    span.m_bExact = board->m_ucSearchMode == 2;
+    const std::uint64_t positionsBefore = st.m_Counters.m_ullOwnPositionCount;
     if (slotsRead) EnterLineOnMove(driver, params->m_ucIndex, st, k);
     st.m_Thread.m_ucHelperRank = rank;
     const TRootMoveAnalysis analysis = AnalyseRootMove<LogMoves>(board, TRootKind::Threaded, move, k, false, nullptr);
     if (slotsRead) LeaveLineOnMove(driver, params->m_ucIndex, st);
     st.m_Thread.m_ucHelperRank = 0;
+    span.m_ullPositions = st.m_Counters.m_ullOwnPositionCount - positionsBefore;
     FlushPositionBatch(board->m_pSearchContext);
     if (helping) {
       LeaveMoveHelped(driver, k);

@@ -432,17 +432,12 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
   std::uint64_t watchStart = 0;
   std::int8_t rootResult = ROOT_NO_KEY;
   bool searched = false;
+  bool queueWarned = false;
 
   // Step 5.1: clear the indication squares.
   if (problem->m_mapIndicationSquares) problem->m_mapIndicationSquares->clear();
-  // Step 5.2: take a hint-move queue for all solutions; warn when none is free.
-  if ((problem->m_nModeBits & MODE_ALL_SOLUTIONS) != 0) {
-    if (!fields.TakeHintMoveQueue() && window != nullptr)
-      window->ShowMessage("Warning", "Too many problems being solved at the same time.", TMessageIcon::Information);
-  }
-  // Step 5.3: choose safe mode; tell the nodes whether every key is sought.
+  // Step 5.3: choose safe mode.
   problem->m_bSafeMode = SafeModeOf(problem) ? 1 : 0;
-  problem->m_bAllSolutionsSought = (problem->m_nModeBits & MODE_GOAL_MASK) == MODE_ALL_SOLUTIONS ? 1 : 0;
   // Step 5.4: clear a stop left by an earlier run (a worker that proved the
   // one key asked for stops the others) so that it cannot end this one before
   // it starts; the user's stop stays. The spin flag keeps a stop given
@@ -473,6 +468,15 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
       PrepareSolvePass(problem, forcedThreads);
       if (window != nullptr && problem->m_pfnBoardSwitch != nullptr) problem->m_pfnBoardSwitch(problem);
     }
+    // Only the prepared pass knows whether every key is sought: the mode may
+    // come from the run options. Step 5.2: take a hint-move queue for all
+    // solutions (warn once when none is free); Step 5.3: tell the nodes.
+    if ((problem->m_nModeBits & MODE_ALL_SOLUTIONS) != 0 && !fields.TakeHintMoveQueue() && window != nullptr &&
+        !queueWarned) {
+      queueWarned = true;
+      window->ShowMessage("Warning", "Too many problems being solved at the same time.", TMessageIcon::Information);
+    }
+    problem->m_bAllSolutionsSought = (problem->m_nModeBits & MODE_GOAL_MASK) == MODE_ALL_SOLUTIONS ? 1 : 0;
     fields.BeginPass();
     // The start board and the temporary register, sized for the plies and
     // the memory limit (Step 3).

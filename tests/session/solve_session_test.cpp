@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "board/chess_exception.h"
@@ -267,6 +268,44 @@ TEST_F(SolveSessionTest, AFinishedSearchIsNeverReportedStopped) {
       EXPECT_NE(g_RunLines.front().find(c.line), std::string::npos) << g_RunLines.front();
       ReleaseSolveMemory(&problem, nullptr);
     }
+  }
+}
+
+// What the nodes saw when a key was found: whether every key was sought and
+// whether a proven key could be handed to the other workers.
+std::vector<std::pair<int, bool>> g_SeenAtKey;
+void RecordSeenAtKey(const TChessProblem* problem, TMove, const char*) {
+  g_SeenAtKey.emplace_back(problem->m_bAllSolutionsSought, problem->m_pHintMoveQueue.load() != nullptr);
+}
+
+// The mode of an all-solutions run comes from the run options and is known
+// only once the pass is prepared: the first solve of a fresh problem must
+// already tell its nodes so, as a later one does.
+TEST_F(SolveSessionTest, TheFirstAllSolutionsSolveTellsItsNodesEveryKeyIsSought) {
+  for (const unsigned threads : {1u, 8u}) {
+    SCOPED_TRACE(testing::Message() << threads << " threads");
+    TChessProblem problem;
+    SetUpProblem(problem, "8/4P3/8/6k1/4B3/6B1/5Q2/7K w", 2);
+    SetThreadsOption(&problem, threads);
+    problem.m_nRunOptions |= RO_ALLSOLUTIONS;
+    problem.m_pfnFoundText = &RecordSeenAtKey;
+    for (int solve = 0; solve < 2; ++solve) {
+      g_SeenAtKey.clear();
+      TMoveList result;
+      SolveSession(&problem, result, QuietArgs());
+      EXPECT_EQ(Texts(result), (std::vector<std::string>{"f2f4", "f2f5"})) << "solve " << solve;
+      ASSERT_FALSE(g_SeenAtKey.empty()) << "solve " << solve;
+      for (const auto& [allSought, queue] : g_SeenAtKey) {
+        EXPECT_EQ(allSought, 1) << "solve " << solve;
+        EXPECT_TRUE(queue) << "solve " << solve;
+      }
+    }
+    // A first-key solve of the same problem seeks one key again.
+    problem.m_nRunOptions &= ~RO_ALLSOLUTIONS;
+    TMoveList result;
+    SolveSession(&problem, result, QuietArgs());
+    EXPECT_EQ(problem.m_bAllSolutionsSought, 0);
+    ReleaseSolveMemory(&problem, nullptr);
   }
 }
 
