@@ -30,9 +30,10 @@ TPositionSet MakeWalledSet() {
     TChessboard* b = root->get();
     UseSearchLayerHooks(b);
     TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
-    st.m_HeuristicLine.m_uiSingleQueenMateSquares = 0xFFFFFF00u | static_cast<std::uint32_t>(movetest::Sq("g7"));
-    st.m_HeuristicLine.m_ucSingleQueenMateIndex = 0;
-    st.m_HeuristicLine.m_cSingleQueenMateVariant = 0;
+    st.m_HeuristicLine.m_SingleQueenMate.m_uiSingleQueenMateSquares =
+        0xFFFFFF00u | static_cast<std::uint32_t>(movetest::Sq("g7"));
+    st.m_HeuristicLine.m_SingleQueenMate.m_ucSingleQueenMateIndex = 0;
+    st.m_HeuristicLine.m_SingleQueenMate.m_cSingleQueenMateVariant = 0;
     st.m_Thread.m_ucWorkersPerLevel = 1;
     b->m_uiSpecialHeuristics = SH_SINGLEQUEENMATE;
     b->m_iHeuristicsKey = ComputeHeuristicsKey(b);

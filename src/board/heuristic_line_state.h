@@ -1,115 +1,183 @@
 #pragma once
 // THeuristicLineState: what the tests of the special heuristics keep along
-// the line a thread searches: the kept-blocked bookkeeping of
-// SH_DONTLETFIGUREUNBLOCK, the single-queen-mate, sea-snake, zugzwang and
-// queen-line records, the deferred edge checks, the tracked pieces and the
-// lists the predicates fill. Owner: the kernel's make-move and kept-blocked
-// routines (heuristics_key.h) and the heuristics' tests, with the search's
-// probes that stand in for them today; readers: the predicates, the
-// candidates and the search. New state of the heuristics goes into the
-// heuristics' own records (heuristics/common/heuristic_parameters.h), not here.
+// the line a thread searches, one record per writer. Each record's comment
+// names the folder that writes it (and, where another still steps in, which
+// and why); every other folder only reads it. The kernel's zeroing and
+// initial values (board/search_context.cpp) are the one change made outside
+// a record's writers. New state of the heuristics goes into the heuristics'
+// own records (heuristics/common/heuristic_parameters.h), not here.
 
 #include <cstdint>
 
 #include "board/move.h"
+#include "board/owned_record.h"
 #include "board/sea_snake_data.h"
 #include "board/short_square_list.h"
 #include "board/zugzwang_triangle_pattern.h"
 
 struct TChessboard;
 
-struct THeuristicLineState {
-  // Kept-blocked list bookkeeping of SH_DONTLETFIGUREUNBLOCK.
+// The kept-blocked list of SH_DONTLETFIGUREUNBLOCK. Writer: the heuristics
+// (the choice, the relaxation, the reply checks and the candidate filter
+// build, shorten and restore it); besides them the kernel's list routines
+// (board/heuristics_key.h) add and remove one square at a time, also for the
+// predicates, the root preparation (search) stores the list the relaxation
+// finds, and the solve pass (problem) clears the root mark.
+struct TKeptBlockedLine {
   std::uint8_t m_ucKeptBlockedCount;
   std::uint8_t m_ucKeptBlockedListedSquares[8];
   std::uint8_t m_ucKeptBlockedRootSquares[8];
+  // No step of the program sets these two; they keep the reset's false.
   bool m_bKeptBlockedEffective;
+  bool m_bTryDontLetFigureUnblockFirst;
   bool m_bKeptBlockedPawnsAllowed;
   bool m_bKeptBlockedSetAtRoot;
-  bool m_bTryDontLetFigureUnblockFirst;
   std::uint8_t m_ucKeptBlockedCountByKind[4];  // listed queens, rooks, bishops, knights when set up
   std::uint16_t m_usKeptBlockedStartPlies;
   TShortSquareList m_DynamicKeptBlockedList;
+};
 
-  // The deferred edge checks: the ply from which they run again; the
-  // promotion and key-figure tests of make-move.
+// The deferred edge checks: the ply from which they run again, and the
+// promotion and key-figure tests of make-move. Writer: the kernel's
+// make-move (board/make_black_move.cpp); the heuristics' edge rules move the
+// ply on when they defer a check themselves, and the snapshot restores it.
+struct TEdgeCheckLine {
   std::uint16_t m_usDeferCheckFromPly;
   std::uint8_t m_ucPromotionSeen;
   bool m_bKeyFigureTestRunning;
-  // The key White figure's current square during a light search (255
-  // none), kept while SH_KEYWHITEFIGURE names a figure.
-  std::uint8_t m_ucKeyWhiteFigureNow;
-  // The Black figure last found able to move by the mobility probes.
-  std::uint8_t m_ucMovableBlackFigureSquare;
-  std::uint8_t m_ucCaptureKnightState;
-  bool m_bRegisterProbeSearch;
+};
 
-  // Single-queen-mate pattern.
+// The single-queen-mate pattern. Writer: the search (its single-queen-mate
+// search) once the kernel's switch (board/single_queen_mate_switch.cpp) has
+// set the pattern up.
+struct TSingleQueenMateLine {
   std::uint32_t m_uiSingleQueenMateSquares;
   std::uint8_t m_ucSingleQueenMateIndex;
   std::int8_t m_cSingleQueenMateVariant;
+};
 
-  // SH_SEASNAKE: the pattern record and its lists.
+// SH_SEASNAKE: the pattern record and its lists. Writer: the heuristics
+// (heuristics/sea_snake detects the pattern, the choice clears the count,
+// the snapshot and the dialog's edit restore the hand-entered squares),
+// through heuristics/heuristic_settings_writer.h.
+struct TSeaSnakeLine {
   TSeaSnakeData m_SeaSnake;
   // The signed count the detection keeps beside the record; the heuristics
-  // text shows it after the record's squares when above 0. Cleared by the
-  // choice. No step of the detection counts into it, so it stays 0 and
-  // the text leaves it out.
+  // text shows it after the record's squares when above 0. No step of the
+  // detection counts into it, so it stays 0 and the text leaves it out.
   std::int8_t m_cSeaSnakeCount;
   TSeaSnakeLists m_SeaSnakeLists;
+};
 
-  // SH_ZUGZWANGTRIANGLES: the switch and the pattern.
+// The pieces the square probe maps follow. Writer: heuristics/sea_snake
+// names them when it finds the pattern; the search's map builder
+// (search/square_probe_map.cpp) sets the result byte of each map it builds.
+struct TSquareProbeTracking {
+  std::uint8_t m_ucTrackedPiece[6];
+  // Which king-walk probe builds square probe maps: 0 the third, 1 the
+  // second, 2 or more the first. No step sets it: it stays 0.
+  std::uint8_t m_ucSquareProbeVariant;
+};
+
+// SH_ZUGZWANGTRIANGLES and the queen-line test. Writer: the search (its
+// queen-line probe and Black's node).
+struct TQueenLineRecord {
   bool m_bZugzwangTrianglesOn;
   TZugzwangTrianglePattern m_ZugzwangTriangles;
   std::int8_t m_cZugzwangQueenSquare;
   std::int8_t m_cZugzwangRookSquare;
-  std::int8_t m_cGoalSquare;
-  TMove m_GoalFirstMove;
-  std::uint8_t m_ucTrackedPiece[6];
-  std::uint8_t m_ucHeuristicTable[64];  // filled with 0xFE
-
-  // The White move list of one node, published by the candidate filter for
-  // its reply tests and by the scorer for its estimates of White's checks,
-  // with the board whose moves they are. Its publisher puts back what it
-  // found on every exit; readers take it only for their own board
-  // (StoredWhiteMovesOf).
-  std::uint8_t m_ucStoredWhiteMoveCount;
-  TMove* m_pStoredWhiteMoves;
-  const TChessboard* m_pStoredWhiteMovesOwner;
-
-  std::uint8_t m_ucKingAvoidSquares[64];  // a line of the queen tempo search may cover any square
-  std::uint8_t m_ucKingAvoidCount;
-  // Free squares next to the Black king, as ListBlackKingFlightSquares found them.
-  std::uint8_t m_ucBlackKingFlightSquares[8];
-  TShortSquareList m_SquareLists[7];
-
   std::int16_t m_shBlockBlackPawnsPly;
-  bool m_bRookPawnPattern;  // set by the candidate filter
-  // The queen-line test's record: the queen's square and the plies of the
-  // board it marked (255 none), the threat depth found plus one, and the
-  // queen square the Black half marks (-1 none).
+  // The queen's square and the plies of the board it marked (255 none), the
+  // threat depth found plus one, and the queen square the Black half marks
+  // (-1 none).
   std::uint8_t m_ucQueenLineMarkSquare;
   std::uint16_t m_usQueenLineMarkPlies;
   std::uint8_t m_ucZugzwangThreatPlies;
   std::int8_t m_cQueenLineSquare;
+};
+
+// The White move list of one node, published by the candidate filter for
+// its reply tests and by the scorer for its estimates of White's checks,
+// with the board whose moves they are. Writer: the heuristics (the filter
+// and the scorer, through heuristics/heuristic_settings_writer.h), each
+// putting back what it found on every exit; readers take it only for their
+// own board (StoredWhiteMovesOf).
+struct TStoredWhiteMoves {
+  std::uint8_t m_ucStoredWhiteMoveCount;
+  TMove* m_pStoredWhiteMoves;
+  const TChessboard* m_pStoredWhiteMovesOwner;
+};
+
+// The candidate filter's probes. Writer: the heuristics (the filter's root
+// probes and one-move evaluation, the few-men choice); the search's
+// evaluation of the root moves on several threads leaves the probe depth as
+// one thread would.
+struct TFilterProbeLine {
+  std::uint8_t m_ucCaptureKnightState;
+  bool m_bRegisterProbeSearch;
   // Plies the one-move evaluation of a White candidate allows the quicker-mate
   // probe of the positions after it (0xFFFF: no bound).
   std::uint16_t m_usEvaluationProbeDepth;
+};
+
+// Free squares next to the Black king, as the kernel's
+// ListBlackKingFlightSquares found them. Writer: the board.
+struct TBlackKingFlights {
+  std::uint8_t m_ucBlackKingFlightSquares[8];
+};
+
+// The Black figure last found able to move. Writer: the mobility probes of
+// the predicates (predicates/move_finders.cpp) and of the choice.
+struct TMobilityProbeLine {
+  std::uint8_t m_ucMovableBlackFigureSquare;
+};
+
+// The key White figure's current square during a light search (255 none),
+// kept while SH_KEYWHITEFIGURE names a figure. Writer: the search (its light
+// mate search follows the figure); the scorer sets it at the nodes it scores.
+struct TLightSearchLine {
+  std::uint8_t m_ucKeyWhiteFigureNow;
+};
+
+// Fields the rules read but no step of the program writes: they keep the
+// reset's values (goal square -1, no avoided or special squares, no rook
+// pawn pattern), and the tests set them to reach the rules behind them.
+struct TUnwrittenLineFields {
+  std::int8_t m_cGoalSquare;
+  TMove m_GoalFirstMove;
+  std::uint8_t m_ucKingAvoidSquares[64];  // a line of the queen tempo search may cover any square
+  std::uint8_t m_ucKingAvoidCount;
   // Squares the node generator marks: a Black reply from one of them ends
   // the king-walk mate test with success.
   TShortSquareList m_SpecialSquares;
-  // Which king-walk probe builds square probe maps: 0 the third, 1 the
-  // second, 2 or more the first.
-  std::uint8_t m_ucSquareProbeVariant;
+  bool m_bRookPawnPattern;
 };
-static_assert(sizeof(THeuristicLineState) == 1136,
+
+// One member per record; the heuristics' own ones are owned records (one
+// writer, const readers).
+struct THeuristicLineState {
+  TOwnedRecord<TStoredWhiteMoves> m_StoredWhiteMoves;
+  TSingleQueenMateLine m_SingleQueenMate;
+  TEdgeCheckLine m_EdgeChecks;
+  TFilterProbeLine m_FilterProbes;
+  TKeptBlockedLine m_KeptBlocked;
+  TQueenLineRecord m_QueenLine;
+  TOwnedRecord<TSeaSnakeLine> m_SeaSnakeLine;
+  TSquareProbeTracking m_Tracking;
+  TBlackKingFlights m_KingFlights;
+  TMobilityProbeLine m_Mobility;
+  TLightSearchLine m_LightSearch;
+  TUnwrittenLineFields m_Unwritten;
+};
+static_assert(sizeof(THeuristicLineState) == 912,
               "THeuristicLineState is part of every copy of the search state: a new field sizes it here on purpose");
 
 // The published White move list when it belongs to the board, else none
 // (count 0, null): a list of another node, or of a frame that has returned,
 // is never read.
 inline TMove* StoredWhiteMovesOf(const THeuristicLineState& line, const TChessboard* board, int* count) {
-  const bool own = line.m_pStoredWhiteMovesOwner == board && line.m_pStoredWhiteMoves != nullptr;
-  *count = own ? line.m_ucStoredWhiteMoveCount : 0;
-  return own ? line.m_pStoredWhiteMoves : nullptr;
+  const TStoredWhiteMoves& stored = *line.m_StoredWhiteMoves;
+  const bool own = stored.m_pStoredWhiteMovesOwner == board && stored.m_pStoredWhiteMoves != nullptr;
+  *count = own ? stored.m_ucStoredWhiteMoveCount : 0;
+  return own ? stored.m_pStoredWhiteMoves : nullptr;
 }

@@ -242,7 +242,7 @@ std::uint8_t CountBlackKingFlightSquares(const TChessboard* board) {
 }
 
 std::uint8_t ListBlackKingFlightSquares(TChessboard* board) {
-  std::uint8_t* list = board->m_pSearchContext->m_State->m_HeuristicLine.m_ucBlackKingFlightSquares;
+  std::uint8_t* list = board->m_pSearchContext->m_State->m_HeuristicLine.m_KingFlights.m_ucBlackKingFlightSquares;
   int n = 0;
   ForEachNeighbourByFile(board->m_cBlackKingFile, board->m_cBlackKingRank, [&](int f, int r) {
     if (!IsBlack(board->m_ucSquares[SquareAt(f, r)]) && !IsSquareAttackedByWhite(board, f, r))

@@ -65,8 +65,9 @@ void UpdateWhiteListsAfterCapture(TChessboard* b, TFigureCode captured, int squa
 // checks once the Black king has left the key figure's line.
 void TestKeyWhiteFigureAfterKingMove(TChessboard* b, const TMove& move, int checkingSquare, int from) {
   TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
-  if (!(b->m_uiSpecialHeuristics & SH_KEYWHITEFIGURE) || st.m_HeuristicLine.m_bKeyFigureTestRunning) return;
-  st.m_HeuristicLine.m_bKeyFigureTestRunning = true;
+  if (!(b->m_uiSpecialHeuristics & SH_KEYWHITEFIGURE) || st.m_HeuristicLine.m_EdgeChecks.m_bKeyFigureTestRunning)
+    return;
+  st.m_HeuristicLine.m_EdgeChecks.m_bKeyFigureTestRunning = true;
   const int key = st.m_Heuristics->m_ucKeyWhiteFigureSquare;
   const int king = b->BlackKingSquare();
   bool onLine = false;
@@ -89,7 +90,7 @@ void TestKeyWhiteFigureAfterKingMove(TChessboard* b, const TMove& move, int chec
     }
     ++b->m_usPliesLeft;
   }
-  st.m_HeuristicLine.m_bKeyFigureTestRunning = false;
+  st.m_HeuristicLine.m_EdgeChecks.m_bKeyFigureTestRunning = false;
 }
 
 // Step 6.4: after a marked king move the edge heuristics wait a few moves.
@@ -105,7 +106,7 @@ void DeferEdgeHeuristics(TChessboard* b, const TMove& move) {
   if (b->m_usStateFlags & SF_EDGE_DEFERRED) {
     RecomputeKey(b);
     const int fromPly = static_cast<int>(b->m_usPliesLeft) - 2 * static_cast<int>(st.m_Heuristics->m_usDeferCheckMoves);
-    st.m_HeuristicLine.m_usDeferCheckFromPly = static_cast<std::uint16_t>(fromPly > 1 ? fromPly : 1);
+    st.m_HeuristicLine.m_EdgeChecks.m_usDeferCheckFromPly = static_cast<std::uint16_t>(fromPly > 1 ? fromPly : 1);
   }
 }
 
@@ -114,7 +115,7 @@ void DeferEdgeHeuristics(TChessboard* b, const TMove& move) {
 [[gnu::noinline]] void PlaceBlackPromotion(TChessboard* b, TSearchStatePlain& st, const TMove& move, int to) {
   b->m_ucSquares[to] = static_cast<TFigureCode>(move.PromotionKind() | BLACK);
   UpdateCountsAfterBlackPromotion(b, move);
-  st.m_HeuristicLine.m_ucPromotionSeen = 0;
+  st.m_HeuristicLine.m_EdgeChecks.m_ucPromotionSeen = 0;
   if ((b->m_usStateFlags & SF_BLACK_PROMOTIONS) != SF_BLACK_PROMOTIONS) ++b->m_usStateFlags;
 }
 
@@ -239,7 +240,7 @@ template <TBlackMaker Maker>
   int capturedSquare = to;
   if (kind == KIND_PAWN) {
     if (moving == BLACK_CAPTURE_ONLY_PAWN && FileOf(from) == FileOf(to)) return MAKE_MOVE_REFUSED;
-    if ((sh & SH_USEBLOCKBLACKPAWNSLEVEL) && b->m_usPliesLeft == st.m_HeuristicLine.m_shBlockBlackPawnsPly)
+    if ((sh & SH_USEBLOCKBLACKPAWNSLEVEL) && b->m_usPliesLeft == st.m_HeuristicLine.m_QueenLine.m_shBlockBlackPawnsPly)
       return MAKE_MOVE_REFUSED;
     if (captured == EMPTY && FileOf(from) != FileOf(to)) {
       enPassant = true;

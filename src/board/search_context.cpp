@@ -21,20 +21,19 @@ TChessboard* AllocateBoards(int count) {
 void SetInitialValues(TSearchStatePlain& p) {
   p.m_Line.m_usOverflowSlot = OVERFLOW_NOT_IN_USE;
   THeuristicLineState& h = p.m_HeuristicLine;
-  h.m_cZugzwangQueenSquare = -1;
-  h.m_cZugzwangRookSquare = -1;
-  h.m_cGoalSquare = -1;
-  std::memset(h.m_ucTrackedPiece, 0xFF, 5);
-  h.m_ucTrackedPiece[5] = 0;
-  std::memset(h.m_ucHeuristicTable, 0xFE, sizeof h.m_ucHeuristicTable);
-  std::memset(h.m_ucKeptBlockedListedSquares, 0xFF, sizeof h.m_ucKeptBlockedListedSquares);
-  std::memset(h.m_ucKeptBlockedRootSquares, 0xFF, sizeof h.m_ucKeptBlockedRootSquares);
-  h.m_shBlockBlackPawnsPly = -1;
-  h.m_ucKeyWhiteFigureNow = 0xFF;
-  h.m_cQueenLineSquare = -1;
-  h.m_ucQueenLineMarkSquare = 0xFF;
+  h.m_QueenLine.m_cZugzwangQueenSquare = -1;
+  h.m_QueenLine.m_cZugzwangRookSquare = -1;
+  h.m_Unwritten.m_cGoalSquare = -1;
+  std::memset(h.m_Tracking.m_ucTrackedPiece, 0xFF, 5);
+  h.m_Tracking.m_ucTrackedPiece[5] = 0;
+  std::memset(h.m_KeptBlocked.m_ucKeptBlockedListedSquares, 0xFF, sizeof h.m_KeptBlocked.m_ucKeptBlockedListedSquares);
+  std::memset(h.m_KeptBlocked.m_ucKeptBlockedRootSquares, 0xFF, sizeof h.m_KeptBlocked.m_ucKeptBlockedRootSquares);
+  h.m_QueenLine.m_shBlockBlackPawnsPly = -1;
+  h.m_LightSearch.m_ucKeyWhiteFigureNow = 0xFF;
+  h.m_QueenLine.m_cQueenLineSquare = -1;
+  h.m_QueenLine.m_ucQueenLineMarkSquare = 0xFF;
   // No bound until the one-move evaluation of the candidate filter sets one.
-  h.m_usEvaluationProbeDepth = 0xFFFF;
+  h.m_FilterProbes.m_usEvaluationProbeDepth = 0xFFFF;
   p.m_Thread.m_shForkGuard = -1;
 }
 
@@ -69,8 +68,8 @@ void ResetSolverState(TSearchState& state, int keepLinePointers) {
   p.m_MovesLog.m_iDecidingHeuristic = 0;
   p.m_Root.m_CurrentRootMove = TMove{};
   p.m_Root.m_QueenLineKeyMove = TMove{};
-  p.m_HeuristicLine.m_cQueenLineSquare = -1;
-  p.m_HeuristicLine.m_ucQueenLineMarkSquare = 0xFF;
+  p.m_HeuristicLine.m_QueenLine.m_cQueenLineSquare = -1;
+  p.m_HeuristicLine.m_QueenLine.m_ucQueenLineMarkSquare = 0xFF;
   p.m_Line.m_MatingMove = TMove{};
 }
 

@@ -55,7 +55,7 @@ struct TSearchStatePlain {
   TLayerSlots m_LayerSlots;
 };
 static_assert(std::is_trivially_copyable_v<TSearchStatePlain>, "a worker clone takes the state in one copy");
-static_assert(sizeof(TSearchStatePlain) == 9688, "the search state grew or shrank: its records say by how much");
+static_assert(sizeof(TSearchStatePlain) == 9464, "the search state grew or shrank: its records say by how much");
 
 // The line's pause word: the scheduler's pause byte (0 run, 1 pause,
 // 2 leave) with the root move's answered mark above it, so that every test

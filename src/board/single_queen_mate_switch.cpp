@@ -16,25 +16,26 @@ bool TryEnable(TChessboard* board, int permanentVariant) {
     return board->m_cBlackKingChecker == CHECKER_NONE && (board->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) != 0;
   TSearchState& state = board->m_pSearchContext->m_State;
   if (board->m_cBlackKingChecker != CHECKER_NONE) {
-    state->m_HeuristicLine.m_cSingleQueenMateVariant = -1;
+    state->m_HeuristicLine.m_SingleQueenMate.m_cSingleQueenMateVariant = -1;
     return false;
   }
   if (BlockedPositionHooks(board).EvaluateBlockedPosition(board, BLOCKADE_KEY_SQUARES)) {
-    state->m_HeuristicLine.m_uiSingleQueenMateSquares = HeuristicChoiceHooks(board).PackKeySquareCandidates(board);
+    state->m_HeuristicLine.m_SingleQueenMate.m_uiSingleQueenMateSquares =
+        HeuristicChoiceHooks(board).PackKeySquareCandidates(board);
     state.m_pLists->m_Values.clear();
-    if (state->m_HeuristicLine.m_uiSingleQueenMateSquares != NO_KEY_SQUARES) {
+    if (state->m_HeuristicLine.m_SingleQueenMate.m_uiSingleQueenMateSquares != NO_KEY_SQUARES) {
       board->m_uiSpecialHeuristics |= SH_SINGLEQUEENMATE;
-      state->m_HeuristicLine.m_cSingleQueenMateVariant = 0;
+      state->m_HeuristicLine.m_SingleQueenMate.m_cSingleQueenMateVariant = 0;
     }
   }
   if ((board->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) != 0) return true;
   if (BlockedPositionHooks(board).EvaluateBlockedPosition(board, permanentVariant)) {
     state.m_pLists->m_Values.clear();
     board->m_uiSpecialHeuristics |= SH_SINGLEQUEENMATE;
-    state->m_HeuristicLine.m_cSingleQueenMateVariant = 1;
+    state->m_HeuristicLine.m_SingleQueenMate.m_cSingleQueenMateVariant = 1;
   }
   if ((board->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) != 0) return true;
-  state->m_HeuristicLine.m_cSingleQueenMateVariant = -1;
+  state->m_HeuristicLine.m_SingleQueenMate.m_cSingleQueenMateVariant = -1;
   return false;
 }
 

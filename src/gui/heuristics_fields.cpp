@@ -39,9 +39,10 @@ struct TEditedHeuristics {
   THeuristicSettings* m_Heuristics;
   TForcedMateSettings* m_ForcedMate;
   THeuristicLineState& m_HeuristicLine;
+  TSeaSnakeData& m_SeaSnake;
 };
 TEditedHeuristics EditedHeuristics(THeuristicsEdit& edit) {
-  return {&edit.Settings(), &edit.ForcedMate(), edit.Line()};
+  return {&edit.Settings(), &edit.ForcedMate(), edit.Line(), edit.SeaSnake()};
 }
 
 constexpr std::size_t kShortFieldChars = 7;
@@ -183,12 +184,12 @@ int ForcedMateLevelControl(int level) {
 void FillSeaSnakeSquares(THeuristicsFields& f, const TShownHeuristics& st) {
   f.Check(HD_SEA_SNAKE, true);
   f.SetText(HD_SEA_SNAKE_APPROACH,
-            SquareToText(static_cast<std::uint8_t>(st.m_HeuristicLine.m_SeaSnake.m_cApproachSquare)));
-  f.SetText(HD_SEA_SNAKE_TURN_BACK, SquareToText(st.m_HeuristicLine.m_SeaSnake.m_ucTurnBackSquare));
+            SquareToText(static_cast<std::uint8_t>(st.m_HeuristicLine.m_SeaSnakeLine->m_SeaSnake.m_cApproachSquare)));
+  f.SetText(HD_SEA_SNAKE_TURN_BACK, SquareToText(st.m_HeuristicLine.m_SeaSnakeLine->m_SeaSnake.m_ucTurnBackSquare));
   f.SetText(HD_SEA_SNAKE_PENDULUM_1,
-            SquareToText(static_cast<std::uint8_t>(st.m_HeuristicLine.m_SeaSnake.m_cPendulumSquare1)));
+            SquareToText(static_cast<std::uint8_t>(st.m_HeuristicLine.m_SeaSnakeLine->m_SeaSnake.m_cPendulumSquare1)));
   f.SetText(HD_SEA_SNAKE_PENDULUM_2,
-            SquareToText(static_cast<std::uint8_t>(st.m_HeuristicLine.m_SeaSnake.m_cPendulumSquare2)));
+            SquareToText(static_cast<std::uint8_t>(st.m_HeuristicLine.m_SeaSnakeLine->m_SeaSnake.m_cPendulumSquare2)));
 }
 
 void FillSeaSnake(THeuristicsFields& f, TChessboard* board, int count, TMove* moves) {
@@ -259,8 +260,8 @@ void FillOtherHeuristics(THeuristicsFields& f, const TChessboard* board, const T
   const bool unblock = HasBit(board, SH_DONTLETFIGUREUNBLOCK);
   f.Check(HD_DONT_LET_UNBLOCK, unblock);
   for (int i = 0; i < 8; ++i)
-    f.SetText(HD_UNBLOCK_FIRST + i, unblock && i < st.m_HeuristicLine.m_ucKeptBlockedCount
-                                        ? SquareToText(st.m_HeuristicLine.m_ucKeptBlockedListedSquares[i])
+    f.SetText(HD_UNBLOCK_FIRST + i, unblock && i < st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount
+                                        ? SquareToText(st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[i])
                                         : "");
   f.Check(HD_UNBLOCK_DYNAMICALLY, st.m_Heuristics->m_bApplyDLFUDynamically);
   f.Check(HD_GLOBAL_REGISTER, HasBit(board, SH_REDUCTIONTOGLOBREGPOS));
@@ -269,7 +270,8 @@ void FillOtherHeuristics(THeuristicsFields& f, const TChessboard* board, const T
   f.Check(HD_SINGLE_QUEEN, singleQueen);
   std::string queenSquares;
   for (int i = 0; singleQueen && i < 4; ++i) {
-    const auto square = static_cast<std::uint8_t>(st.m_HeuristicLine.m_uiSingleQueenMateSquares >> (8 * i));
+    const auto square =
+        static_cast<std::uint8_t>(st.m_HeuristicLine.m_SingleQueenMate.m_uiSingleQueenMateSquares >> (8 * i));
     if (square == 255) break;
     if (!queenSquares.empty()) queenSquares += ", ";
     std::string text = SquareToText(square);
@@ -460,11 +462,11 @@ bool ReadKeptBlockedList(TChessboard* board, const THeuristicsFields& f, const T
   const TEditedHeuristics st = EditedHeuristics(edit);
   int count = 0;
   for (int i = 0; i < 8; ++i) {
-    st.m_HeuristicLine.m_ucKeptBlockedListedSquares[i] = st.m_HeuristicLine.m_ucKeptBlockedRootSquares[i] =
-        kEmptySquare;
+    st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[i] =
+        st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedRootSquares[i] = kEmptySquare;
     board->m_ucKeptBlockedSquares[i] = kEmptySquare;
   }
-  st.m_HeuristicLine.m_ucKeptBlockedCount = 0;
+  st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount = 0;
   for (int i = 1; i <= 8; ++i) {
     const std::string name = "Figure not let unblock #" + std::to_string(i);
     const std::uint8_t square = ReadSquareField(f, HD_UNBLOCK_FIRST + i - 1, name, i > 1, say);
@@ -474,19 +476,19 @@ bool ReadKeptBlockedList(TChessboard* board, const THeuristicsFields& f, const T
       say(T("Niewłaściwe pole:", "Improper field:", "Невідповідне поле:") + " " + name);
       return false;
     }
-    st.m_HeuristicLine.m_ucKeptBlockedListedSquares[count] = st.m_HeuristicLine.m_ucKeptBlockedRootSquares[count] =
-        square;
+    st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[count] =
+        st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedRootSquares[count] = square;
     board->m_ucKeptBlockedSquares[count] = square;
     ++count;
   }
-  st.m_HeuristicLine.m_ucKeptBlockedCount = static_cast<std::uint8_t>(count);
+  st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount = static_cast<std::uint8_t>(count);
   // Pawns are looked for on the root board of the line.
   const TChessboard* root = board->m_usPliesLeft == board->m_usRootPlies ? board : LineRootOf(board);
   bool pawn = false;
   for (int i = 0; i < count; ++i)
-    pawn |= root->m_ucSquares[st.m_HeuristicLine.m_ucKeptBlockedListedSquares[i]] == BLACK_PAWN;
-  st.m_HeuristicLine.m_bKeptBlockedPawnsAllowed = pawn;
-  st.m_HeuristicLine.m_bKeptBlockedSetAtRoot = true;
+    pawn |= root->m_ucSquares[st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[i]] == BLACK_PAWN;
+  st.m_HeuristicLine.m_KeptBlocked.m_bKeptBlockedPawnsAllowed = pawn;
+  st.m_HeuristicLine.m_KeptBlocked.m_bKeptBlockedSetAtRoot = true;
   return true;
 }
 
@@ -584,10 +586,10 @@ bool ApplySeaSnake(TChessboard* board, const THeuristicsFields& f, const THeuris
       ReadSquareField(f, HD_SEA_SNAKE_PENDULUM_2, "Sea snake - pendulum square 2", false, say);
   std::vector<TMove> moves;
   const std::uint16_t read = ReadOnlyAfterMoves(f, board, moves, say);
-  st.m_HeuristicLine.m_SeaSnake.m_cApproachSquare = static_cast<std::int8_t>(approach);
-  st.m_HeuristicLine.m_SeaSnake.m_ucTurnBackSquare = turnBack;
-  st.m_HeuristicLine.m_SeaSnake.m_cPendulumSquare1 = static_cast<std::int8_t>(pendulum1);
-  st.m_HeuristicLine.m_SeaSnake.m_cPendulumSquare2 = static_cast<std::int8_t>(pendulum2);
+  st.m_SeaSnake.m_cApproachSquare = static_cast<std::int8_t>(approach);
+  st.m_SeaSnake.m_ucTurnBackSquare = turnBack;
+  st.m_SeaSnake.m_cPendulumSquare1 = static_cast<std::int8_t>(pendulum1);
+  st.m_SeaSnake.m_cPendulumSquare2 = static_cast<std::int8_t>(pendulum2);
   if (approach >= kFieldRefused || turnBack == kFieldRefused || pendulum1 == kFieldRefused ||
       pendulum2 == kFieldRefused || read == kMovesRefused)
     return false;

@@ -65,17 +65,19 @@ void RestoreHeuristicsFromSnapshot(TChessboard* board, const THeuristicSnapshot&
   f.m_bForcedMateCycleTwice = s.m_bForcedMateCycleTwice;
   f.m_bForcedMateInitialEdgePass = s.m_bForcedMateInitialEdgePass;
   THeuristicLineState& line = state.m_HeuristicLine;
-  line.m_ucKeptBlockedCount = s.m_ucUnblockCount;
-  std::memcpy(line.m_ucKeptBlockedListedSquares, s.m_ucUnblockSquares, sizeof line.m_ucKeptBlockedListedSquares);
-  std::memcpy(line.m_ucKeptBlockedRootSquares, s.m_ucUnblockRootSquares, sizeof line.m_ucKeptBlockedRootSquares);
-  line.m_usDeferCheckFromPly = s.m_usDeferCheckFromPly;
+  line.m_KeptBlocked.m_ucKeptBlockedCount = s.m_ucUnblockCount;
+  std::memcpy(line.m_KeptBlocked.m_ucKeptBlockedListedSquares, s.m_ucUnblockSquares,
+              sizeof line.m_KeptBlocked.m_ucKeptBlockedListedSquares);
+  std::memcpy(line.m_KeptBlocked.m_ucKeptBlockedRootSquares, s.m_ucUnblockRootSquares,
+              sizeof line.m_KeptBlocked.m_ucKeptBlockedRootSquares);
+  line.m_EdgeChecks.m_usDeferCheckFromPly = s.m_usDeferCheckFromPly;
   // Squares entered by hand stand whatever the board's own choice found.
   if (s.m_bSeaSnakeManualSquares) {
     c.m_bSeaSnakeManualSquares = true;
-    line.m_SeaSnake.m_cPendulumSquare2 = s.m_cSeaSnakePendulumSquare2;
-    line.m_SeaSnake.m_cPendulumSquare1 = s.m_cSeaSnakePendulumSquare1;
-    line.m_SeaSnake.m_cApproachSquare = s.m_cSeaSnakeApproachSquare;
-    line.m_SeaSnake.m_ucTurnBackSquare = s.m_ucSeaSnakeTurnBackSquare;
+    WritableSeaSnake(line).m_SeaSnake.m_cPendulumSquare2 = s.m_cSeaSnakePendulumSquare2;
+    WritableSeaSnake(line).m_SeaSnake.m_cPendulumSquare1 = s.m_cSeaSnakePendulumSquare1;
+    WritableSeaSnake(line).m_SeaSnake.m_cApproachSquare = s.m_cSeaSnakeApproachSquare;
+    WritableSeaSnake(line).m_SeaSnake.m_ucTurnBackSquare = s.m_ucSeaSnakeTurnBackSquare;
   }
   // Whether the key's White man is a rook, where that heuristic is on.
   if ((board->m_uiSpecialHeuristics & SH_KEYWHITEFIGURE) != 0) {
@@ -98,6 +100,8 @@ THeuristicsEdit::THeuristicsEdit(TChessboard* board)
       m_Settings(HeuristicSettingsOf(board)),
       m_ForcedMate(ForcedMateSettingsOf(board)),
       m_Line(StateOf(board).m_HeuristicLine) {}
+
+TSeaSnakeData& THeuristicsEdit::SeaSnake() { return WritableSeaSnake(m_Line).m_SeaSnake; }
 
 THeuristicsEdit::~THeuristicsEdit() {
   TSearchStatePlain& state = StateOf(m_pBoard);

@@ -51,6 +51,9 @@ class THeuristicsEdit {
   THeuristicSettings& Settings() { return m_Settings; }
   TForcedMateSettings& ForcedMate() { return m_ForcedMate; }
   THeuristicLineState& Line() { return m_Line; }
+  // The sea snake's record of the line's copy (the heuristics' own record:
+  // the other members of Line() are written in place).
+  TSeaSnakeData& SeaSnake();
 
  private:
   TChessboard* m_pBoard;

@@ -44,7 +44,7 @@ bool IsBlackFigure(TFigureCode code) {
 // The square is in use in the kept-blocked list of SH_DONTLETFIGUREUNBLOCK.
 bool IsKeptBlocked(const TChessboard* board, int square) {
   if (!(board->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) || board->m_pSearchContext == nullptr) return false;
-  const int count = StateOf(board).m_HeuristicLine.m_ucKeptBlockedCount;
+  const int count = StateOf(board).m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount;
   for (int i = 0; i < count && i < KEPT_BLOCKED_CAPACITY; ++i)
     if (board->m_ucKeptBlockedSquares[i] == square) return true;
   return false;

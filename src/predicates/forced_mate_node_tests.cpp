@@ -91,10 +91,10 @@ std::uint8_t CountUnlistedBlackPiecesOffEdge(const TChessboard* board) {
   for (const TFigureCode code : {BLACK_QUEEN, BLACK_ROOK, BLACK_BISHOP, BLACK_KNIGHT})
     CollectOffEdgeSquaresOfFigure(board, list, code);
   int count = list.m_ucCount;
-  const int listed =
-      board->m_pSearchContext != nullptr
-          ? static_cast<std::int8_t>(board->m_pSearchContext->m_State->m_HeuristicLine.m_ucKeptBlockedCount)
-          : 0;
+  const int listed = board->m_pSearchContext != nullptr
+                         ? static_cast<std::int8_t>(
+                               board->m_pSearchContext->m_State->m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount)
+                         : 0;
   for (int i = 0; i < listed && i < 8; ++i)
     if (list.Contains(board->m_ucKeptBlockedSquares[i])) --count;
   return static_cast<std::uint8_t>(count);

@@ -56,7 +56,8 @@ bool GenerateNextWhitePieceMoves(const TChessboard* board, TMove* moves, std::ui
 
 bool IsTrackedPawnPathFree(const TChessboard* board, int square) {
   if (board->m_pSearchContext == nullptr) return false;
-  for (const std::uint8_t root : board->m_pSearchContext->m_State->m_HeuristicLine.m_SeaSnakeLists.m_RootWhitePawns) {
+  for (const std::uint8_t root :
+       board->m_pSearchContext->m_State->m_HeuristicLine.m_SeaSnakeLine->m_SeaSnakeLists.m_RootWhitePawns) {
     const std::uint8_t pawn = CurrentSquareOfRootPiece(board, root);
     if (pawn > 63 || Abs(FileOf(pawn) - FileOf(square)) > 1) continue;
     const int f = FileOf(pawn);
@@ -184,10 +185,10 @@ bool CanBlackPawnCaptureWhitePiece(const TChessboard* board) {
 bool CanBlackPawnReleaseTrackedPiece(TChessboard* board) {
   if (board->m_pSearchContext == nullptr || board->m_ucFigureCounts[FC_BLACK_PAWNS] == 0) return false;
   const TSearchStatePlain& state = board->m_pSearchContext->m_State.m_Plain;
-  const int listed = state.m_HeuristicLine.m_ucKeptBlockedCount;
+  const int listed = state.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount;
   if (listed == 0) return false;
   for (int i = 0; i < listed && i < 8; ++i) {
-    const int s = state.m_HeuristicLine.m_ucKeptBlockedListedSquares[i];
+    const int s = state.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[i];
     if (s > 63) continue;
     const TFigureCode code = board->m_ucSquares[s];
     const auto pawnFrees = [&](int df, int dr) {

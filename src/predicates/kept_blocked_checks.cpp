@@ -30,12 +30,12 @@ bool KnightBoxingTest(TChessboard* board, int file, int rank) {
 
 std::uint8_t CountMarked(TChessboard* board, TKeptKind kind, TFigureCode rootCode, TBoxingTest test) {
   const TSearchStatePlain& state = board->m_pSearchContext->m_State.m_Plain;
-  const std::uint8_t stored = state.m_HeuristicLine.m_ucKeptBlockedCountByKind[kind];
+  const std::uint8_t stored = state.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCountByKind[kind];
   if (board->m_usPliesLeft == board->m_usRootPlies || stored == 0) return stored;
   const TChessboard* root = state.m_Line.m_pRootNode;
   std::uint8_t count = 0;
-  for (int i = 0; i < state.m_HeuristicLine.m_ucKeptBlockedCount && i < 8; ++i) {
-    const int listed = state.m_HeuristicLine.m_ucKeptBlockedListedSquares[i];
+  for (int i = 0; i < state.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount && i < 8; ++i) {
+    const int listed = state.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[i];
     if (root == nullptr || root->m_ucSquares[listed] != rootCode) continue;
     const std::uint8_t current = CurrentSquareOfRootPiece(board, listed);
     if (current == NO_SQUARE) continue;
@@ -92,27 +92,29 @@ std::uint8_t CountUnblockedMarkedBlackKnights(TChessboard* board) {
 
 bool AreMarkedBlackFiguresStillBlocked(TChessboard* board) {
   const TSearchStatePlain& state = board->m_pSearchContext->m_State.m_Plain;
-  const int n = state.m_HeuristicLine.m_ucKeptBlockedCount < 8 ? state.m_HeuristicLine.m_ucKeptBlockedCount : 8;
+  const int n = state.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount < 8
+                    ? state.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount
+                    : 8;
   // Step 1: no listed figure, no answer.
   if (n == 0) return false;
   // Step 2: a listed figure must be able to take on the last move's target.
   const int target = board->m_LastMove.m_ucTo;
   bool nextToTarget = false;
   for (int i = 0; i < n && !nextToTarget; ++i) {
-    const int listed = state.m_HeuristicLine.m_ucKeptBlockedListedSquares[i];
+    const int listed = state.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[i];
     nextToTarget = CouldTakeOn(board->m_ucSquares[listed], listed, target);
   }
   if (!nextToTarget) return false;
   // Step 3: every listed figure still on its root square (the current squares are noted).
   for (int i = 0; i < n; ++i) {
-    const int listed = state.m_HeuristicLine.m_ucKeptBlockedListedSquares[i];
+    const int listed = state.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[i];
     const std::uint8_t current = CurrentSquareOfRootPiece(board, listed);
     board->m_ucKeptBlockedSquares[i] = current;
     if (current != listed) return false;
   }
   // Step 4: each one walled in by Black men in the directions it moves.
   for (int i = 0; i < n; ++i) {
-    const int square = state.m_HeuristicLine.m_ucKeptBlockedListedSquares[i];
+    const int square = state.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[i];
     switch (board->m_ucSquares[square]) {
       case BLACK_BISHOP:
         if (!IsWalledIn(board, square, true, false)) return false;

@@ -12,11 +12,12 @@ constexpr std::uint8_t ROUTE_ALLOWED = 1;
 
 bool IsInAvoidList(const TChessboard* board, int square) {
   const TSearchState& state = board->m_pSearchContext->m_State;
-  const int count = state->m_HeuristicLine.m_ucKingAvoidCount < sizeof state->m_HeuristicLine.m_ucKingAvoidSquares
-                        ? state->m_HeuristicLine.m_ucKingAvoidCount
-                        : sizeof state->m_HeuristicLine.m_ucKingAvoidSquares;
+  const int count = state->m_HeuristicLine.m_Unwritten.m_ucKingAvoidCount <
+                            sizeof state->m_HeuristicLine.m_Unwritten.m_ucKingAvoidSquares
+                        ? state->m_HeuristicLine.m_Unwritten.m_ucKingAvoidCount
+                        : sizeof state->m_HeuristicLine.m_Unwritten.m_ucKingAvoidSquares;
   for (int i = 0; i < count; ++i)
-    if (state->m_HeuristicLine.m_ucKingAvoidSquares[i] == square) return true;
+    if (state->m_HeuristicLine.m_Unwritten.m_ucKingAvoidSquares[i] == square) return true;
   return false;
 }
 

@@ -94,7 +94,7 @@ bool SeesUndefendedWhiteMinorOnLines(const TChessboard* board, int square) {
 
 bool DoesLastMoveHitFigureNotToUnblock(const TChessboard* board) {
   if ((board->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) == 0) return false;
-  const int n = StateOf(board).m_HeuristicLine.m_ucKeptBlockedCount;
+  const int n = StateOf(board).m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount;
   const std::uint8_t to = board->m_LastMove.m_ucTo;
   for (int i = 0; i < n && i < 8; ++i) {
     const std::uint8_t slot = board->m_ucKeptBlockedSquares[i];

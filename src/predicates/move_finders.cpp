@@ -92,7 +92,8 @@ std::uint8_t CountMovableWhiteMenToMove(TChessboard* board) {
   const int parentChecker = CheckerSquareBeforePass(board, true);
   const bool listNotEmpty =
       board->m_pSearchContext != nullptr &&
-      static_cast<std::int8_t>(board->m_pSearchContext->m_State->m_HeuristicLine.m_ucKeptBlockedCount) > 0;
+      static_cast<std::int8_t>(board->m_pSearchContext->m_State->m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount) >
+          0;
   std::uint8_t count = 0;
   for (int s = 0; s < 64; ++s) {
     if (!IsWhite(board->m_ucSquares[s])) continue;
@@ -204,7 +205,8 @@ std::uint8_t FindMovableBlackFigure(TChessboard* board) {
     }
     if (movable) {
       if (board->m_pSearchContext != nullptr)
-        board->m_pSearchContext->m_State->m_HeuristicLine.m_ucMovableBlackFigureSquare = static_cast<std::uint8_t>(s);
+        board->m_pSearchContext->m_State->m_HeuristicLine.m_Mobility.m_ucMovableBlackFigureSquare =
+            static_cast<std::uint8_t>(s);
       return 1;
     }
   }

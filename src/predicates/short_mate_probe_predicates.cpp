@@ -28,7 +28,7 @@ bool AllowsQuickMate(TChessboard* before, TChessboard* after) {
 
 bool IsPendulumSquare(const TChessboard* board, int square) {
   if ((board->m_uiSpecialHeuristics & SH_SEASNAKE) == 0 || board->m_pSearchContext == nullptr) return false;
-  const TSeaSnakeData& data = board->m_pSearchContext->m_State->m_HeuristicLine.m_SeaSnake;
+  const TSeaSnakeData& data = board->m_pSearchContext->m_State->m_HeuristicLine.m_SeaSnakeLine->m_SeaSnake;
   return square == data.m_cPendulumSquare2 || square == data.m_cPendulumSquare1;
 }
 

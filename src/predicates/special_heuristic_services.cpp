@@ -303,10 +303,11 @@ bool CanReachSquareWithinTwoKingSteps(const TChessboard* board, const std::uint8
 bool IsSquareGuardedByBlockedFigure(const TChessboard* board, int square) {
   if (board->m_pSearchContext == nullptr) return false;
   const THeuristicLineState& line = StateOf(board).m_HeuristicLine;
-  const int count =
-      line.m_ucKeptBlockedCount < KEPT_BLOCKED_CAPACITY ? line.m_ucKeptBlockedCount : KEPT_BLOCKED_CAPACITY;
+  const int count = line.m_KeptBlocked.m_ucKeptBlockedCount < KEPT_BLOCKED_CAPACITY
+                        ? line.m_KeptBlocked.m_ucKeptBlockedCount
+                        : KEPT_BLOCKED_CAPACITY;
   for (int i = 0; i < count; ++i) {
-    const int s = line.m_ucKeptBlockedListedSquares[i];
+    const int s = line.m_KeptBlocked.m_ucKeptBlockedListedSquares[i];
     if (s > 63 || s == square) continue;
     const TFigureCode code = board->m_ucSquares[s];
     if ((code & KIND_KNIGHT) != 0) {

@@ -120,12 +120,13 @@ bool HasBlackPawnNextToKingWithSafeMove(TChessboard* board) {
 
 bool IsDynamicBlockedFigureNearSquareUnguarded(const TChessboard* board, int square) {
   const TSearchState& state = board->m_pSearchContext->m_State;
-  const int count = std::min<int>(state->m_HeuristicLine.m_ucKeptBlockedCount, sizeof board->m_ucKeptBlockedSquares);
+  const int count =
+      std::min<int>(state->m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount, sizeof board->m_ucKeptBlockedSquares);
   for (int i = 0; i < count; ++i) {
     const std::uint8_t s = board->m_ucKeptBlockedSquares[i];
     if (s == NO_KEPT_BLOCKED_SQUARE || KingDistance(s, square) > 1) continue;
-    if (!state->m_HeuristicLine.m_DynamicKeptBlockedList.Contains(
-            state->m_HeuristicLine.m_ucKeptBlockedListedSquares[i]))
+    if (!state->m_HeuristicLine.m_KeptBlocked.m_DynamicKeptBlockedList.Contains(
+            state->m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[i]))
       continue;
     if (!IsSquareAttackedByBlack(board, FileOf(s), RankOf(s))) return true;
   }

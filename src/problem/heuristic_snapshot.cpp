@@ -49,17 +49,17 @@ void CaptureHeuristicState(THeuristicSnapshot* snapshot, const TChessboard* boar
   s.m_bDontLetKingMoveAllowExceptions = c.m_Heuristics->m_bDontLetKingMoveAllowExceptions;
   s.m_bAssertSurroundedStrict = c.m_Heuristics->m_bAssertSurroundedStrict;
   s.m_cKeepNearCornerDistance = c.m_Heuristics->m_cKeepNearCornerDistance;
-  s.m_ucUnblockCount = c.m_HeuristicLine.m_ucKeptBlockedCount;
+  s.m_ucUnblockCount = c.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount;
   for (int i = 0; i < UNBLOCK_ENTRIES; ++i) {
-    const bool used = i < c.m_HeuristicLine.m_ucKeptBlockedCount;
-    s.m_ucUnblockSquares[i] = used ? c.m_HeuristicLine.m_ucKeptBlockedListedSquares[i] : NO_SQUARE;
-    s.m_ucUnblockRootSquares[i] = used ? c.m_HeuristicLine.m_ucKeptBlockedRootSquares[i] : NO_SQUARE;
+    const bool used = i < c.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount;
+    s.m_ucUnblockSquares[i] = used ? c.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[i] : NO_SQUARE;
+    s.m_ucUnblockRootSquares[i] = used ? c.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedRootSquares[i] : NO_SQUARE;
   }
   s.m_bExtEdgeStrict = c.m_Heuristics->m_bExtEdgeStrict;
   s.m_bRelaxEdgeAfterCapture = c.m_Heuristics->m_bRelaxEdgeAfterCapture;
   s.m_ucKeyWhiteFigureSquare = c.m_Heuristics->m_ucKeyWhiteFigureSquare;
   s.m_usDeferCheckMoves = c.m_Heuristics->m_usDeferCheckMoves;
-  s.m_usDeferCheckFromPly = c.m_HeuristicLine.m_usDeferCheckFromPly;
+  s.m_usDeferCheckFromPly = c.m_HeuristicLine.m_EdgeChecks.m_usDeferCheckFromPly;
   s.m_ucRelaxOnCapturedFigures = c.m_Heuristics->m_ucRelaxOnCapturedFigures;
   s.m_bRelaxOnCapturedPawnsToo = c.m_Heuristics->m_bRelaxOnCapturedPawnsToo;
   s.m_bRelaxOnAdvancedPawn = c.m_Heuristics->m_bRelaxOnAdvancedPawn;
@@ -85,7 +85,7 @@ void CaptureHeuristicState(THeuristicSnapshot* snapshot, const TChessboard* boar
   s.m_ucSaveQueenRookMode = c.m_Heuristics->m_ucSaveQueenRookMode;
   s.m_bSaveQueenRookDynamic = c.m_Heuristics->m_bSaveQueenRookDynamic;
   s.m_bSeaSnakeManualSquares = c.m_Heuristics->m_bSeaSnakeManualSquares;
-  const TSeaSnakeData& snake = c.m_HeuristicLine.m_SeaSnake;
+  const TSeaSnakeData& snake = c.m_HeuristicLine.m_SeaSnakeLine->m_SeaSnake;
   s.m_cSeaSnakePendulumSquare2 = snake.m_cPendulumSquare2;
   s.m_cSeaSnakePendulumSquare1 = snake.m_cPendulumSquare1;
   s.m_cSeaSnakeApproachSquare = snake.m_cApproachSquare;

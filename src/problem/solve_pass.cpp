@@ -126,7 +126,7 @@ TChessboard* PrepareSolvePass(TChessProblem* problem, std::uint8_t threadsReques
   // Step 7: the kept-blocked list starts unset at the root.
   TChessboard* start = problem->m_pStartBoard;
   if (start->m_pSearchContext != nullptr)
-    start->m_pSearchContext->m_State->m_HeuristicLine.m_bKeptBlockedSetAtRoot = false;
+    start->m_pSearchContext->m_State->m_HeuristicLine.m_KeptBlocked.m_bKeptBlockedSetAtRoot = false;
   return start;
 }
 

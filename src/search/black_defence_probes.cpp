@@ -71,7 +71,7 @@ std::uint8_t PieceHasMoveAvoidingMate(TChessboard* board, TOracle oracle) {
 // The square of the piece whose quiet moves are left out, or -1.
 int ExcludedSquare(const TChessboard* b, const std::uint8_t* squares) {
   if (b->m_uiSpecialHeuristics & SH_SEASNAKE) {
-    const std::uint8_t* tracked = b->m_pSearchContext->m_State->m_HeuristicLine.m_ucTrackedPiece;
+    const std::uint8_t* tracked = b->m_pSearchContext->m_State->m_HeuristicLine.m_Tracking.m_ucTrackedPiece;
     for (int i = 0; i < 2; ++i)
       if (tracked[i] < 64 && b->m_ucSquares[tracked[i]] == tracked[4]) return tracked[i];
     const std::uint8_t found = RelocateTrackedPiece(b, tracked);

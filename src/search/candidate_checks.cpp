@@ -224,9 +224,10 @@ std::uint32_t CheckAfterMarkedMove(const TChessboard* node, const TChessboard* c
   const TSearchStatePlain& st = StateOf(node);
   const std::uint32_t sh = child->m_uiSpecialHeuristics;
   if (sh & SH_DONTLETFIGUREUNBLOCK) {
-    for (int i = 0; i < st.m_HeuristicLine.m_ucKeptBlockedCount && i < 8; ++i) {
+    for (int i = 0; i < st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount && i < 8; ++i) {
       const std::uint8_t kept = child->m_ucKeptBlockedSquares[i];
-      if (kept != 0xFF && kept != st.m_HeuristicLine.m_ucKeptBlockedListedSquares[i]) return SH_DONTLETFIGUREUNBLOCK;
+      if (kept != 0xFF && kept != st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[i])
+        return SH_DONTLETFIGUREUNBLOCK;
     }
   }
   if ((child->m_usStateFlags & SF_BLACK_PROMOTIONS) == 0) return 0;

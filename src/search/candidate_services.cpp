@@ -30,9 +30,9 @@ std::uint8_t NeighbourHoldingTrackedMan(const TChessboard* board, int left, int 
 std::uint8_t RelocateTrackedPiece(const TChessboard* board, const std::uint8_t* tracked) {
   const TFigureCode code = tracked[4];
   const TSearchContext* context = board->m_pSearchContext;
-  if (context != nullptr && context->m_State->m_HeuristicLine.m_SeaSnake.m_ucRelocateByList != 0 &&
-      context->m_State->m_HeuristicLine.m_SeaSnake.m_ucPendulumPiece == code) {
-    const TShortSquareList& list = context->m_State->m_HeuristicLine.m_SeaSnake.m_RelocationSquares;
+  if (context != nullptr && context->m_State->m_HeuristicLine.m_SeaSnakeLine->m_SeaSnake.m_ucRelocateByList != 0 &&
+      context->m_State->m_HeuristicLine.m_SeaSnakeLine->m_SeaSnake.m_ucPendulumPiece == code) {
+    const TShortSquareList& list = context->m_State->m_HeuristicLine.m_SeaSnakeLine->m_SeaSnake.m_RelocationSquares;
     for (int i = 0; i < list.m_ucCount && i < 23; ++i)
       if (list.m_ucSquares[i] < 64 && board->m_ucSquares[list.m_ucSquares[i]] == code) return list.m_ucSquares[i];
     return NO_SQUARE;

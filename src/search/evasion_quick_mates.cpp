@@ -24,7 +24,7 @@ constexpr int kFirstRankDepth = 11, kDefaultDepth = 9;
 // The probe of a reply from f to t on its child: cap 11 when the tracked
 // piece leaves both its squares, else cap 9; SH_SEASNAKE off meanwhile.
 bool ProbeAnswersReply(TChessboard* before, TChessboard* child, int f, int t, bool* leftTrackedSquares) {
-  const std::uint8_t* tracked = before->m_pSearchContext->m_State->m_HeuristicLine.m_ucTrackedPiece;
+  const std::uint8_t* tracked = before->m_pSearchContext->m_State->m_HeuristicLine.m_Tracking.m_ucTrackedPiece;
   const bool trackedMove = (f == tracked[0] || f == tracked[1]) && before->m_ucSquares[f] == tracked[kTrackedCode];
   const bool leaves = trackedMove && t != tracked[0] && t != tracked[1];
   if (leftTrackedSquares != nullptr) *leftTrackedSquares = leaves;
@@ -112,7 +112,8 @@ bool HasTakingPawnBeside(const TChessboard* b, int t) {
 // Whether the pawn analysis of the sea-snake pattern found a target square
 // for the tracked piece.
 bool HasPawnAnalysisTarget(const TChessboard* board) {
-  return board->m_pSearchContext != nullptr && StateOf(board).m_HeuristicLine.m_SeaSnake.m_bPawnTarget != 0;
+  return board->m_pSearchContext != nullptr &&
+         StateOf(board).m_HeuristicLine.m_SeaSnakeLine->m_SeaSnake.m_bPawnTarget != 0;
 }
 
 bool HasBlackPawnOnFirstTwoRanks(const TChessboard* b) {
@@ -168,7 +169,7 @@ bool BlackEscapesAfterEvasion(TChessboard* board) {
     if (capture || f != checkTo) {
       // Step 4: a capture or another man's move escapes, unless a tracked man moved and
       // a safe promotion or White forcing the man back answers it.
-      const std::uint8_t* tracked = board->m_pSearchContext->m_State->m_HeuristicLine.m_ucTrackedPiece;
+      const std::uint8_t* tracked = board->m_pSearchContext->m_State->m_HeuristicLine.m_Tracking.m_ucTrackedPiece;
       const bool trackedMove = (f == tracked[0] || f == tracked[1]) && board->m_ucSquares[f] == tracked[kTrackedCode];
       if (capture || !trackedMove) return true;
       const bool promotion = HasSafePromotion(child);

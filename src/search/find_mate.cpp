@@ -120,8 +120,8 @@ TGeneration GenerateDefault(TChessboard* b, TCandidates& c) {
   c.m_iDoubtful += c.m_iCount - filtered.m_iKept;
   c.m_iCount = filtered.m_iKept;
   const TSearchStatePlain& st = StateOf(b);
-  if (kind == TDefaultKind::Full && st.m_HeuristicLine.m_bZugzwangTrianglesOn &&
-      MatchesZugzwangTrianglePattern(b, st.m_HeuristicLine.m_ZugzwangTriangles))
+  if (kind == TDefaultKind::Full && st.m_HeuristicLine.m_QueenLine.m_bZugzwangTrianglesOn &&
+      MatchesZugzwangTrianglePattern(b, st.m_HeuristicLine.m_QueenLine.m_ZugzwangTriangles))
     MoveSuggestedMovesToFront(b, c.m_iCount, c.m_List);
   return filtered.m_bUnblockSwitched ? TGeneration::UnblockRetry : TGeneration::Ready;
 }

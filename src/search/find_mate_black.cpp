@@ -113,7 +113,7 @@ void DropOtherPromotions(TReplies& r, int k) {
 // scheduler rule).
 void MarkQueenLineSquare(TChessboard* b) {
   TSearchStatePlain& st = StateOf(b);
-  if (b->m_usPliesLeft + 1 != b->m_usRootPlies || st.m_HeuristicLine.m_cQueenLineSquare >= 0) return;
+  if (b->m_usPliesLeft + 1 != b->m_usRootPlies || st.m_HeuristicLine.m_QueenLine.m_cQueenLineSquare >= 0) return;
   if (b->m_cBlackKingChecker != CHECKER_NONE || (b->m_uiSpecialHeuristics & SH_USEBLOCKBLACKPAWNSLEVEL)) return;
   const int king = b->BlackKingSquare();
   if (KingDistance(b->WhiteKingSquare(), king) != 2) return;
@@ -134,7 +134,7 @@ void MarkQueenLineSquare(TChessboard* b) {
   pass->m_usPliesLeft = static_cast<std::uint16_t>(b->m_usPliesLeft - 1);
   st.m_Line.m_usPlyMaxValues[b->m_usPliesLeft] = 0;
   if (CanFigureGiveUncapturableCheck(pass, queen))
-    st.m_HeuristicLine.m_cQueenLineSquare = static_cast<std::int8_t>(queen);
+    st.m_HeuristicLine.m_QueenLine.m_cQueenLineSquare = static_cast<std::int8_t>(queen);
 }
 
 // Kind 1 in the defence analysis, before the cost of a register mate is
@@ -224,7 +224,7 @@ template <int NodeKind, bool LogMoves>
   constexpr bool kProbe = NodeKind == 0;
   const TSearchStatePlain& st = StateOf(node);
   if (node->m_usPliesLeft >= 17 && node->m_usRootPlies - node->m_usPliesLeft < 7 &&
-      st.m_HeuristicLine.m_bTryDontLetFigureUnblockFirst && AreMarkedBlackFiguresStillBlocked(child)) {
+      st.m_HeuristicLine.m_KeptBlocked.m_bTryDontLetFigureUnblockFirst && AreMarkedBlackFiguresStillBlocked(child)) {
     const std::uint32_t sh = child->m_uiSpecialHeuristics;
     const std::int32_t key = child->m_iHeuristicsKey;
     child->m_uiSpecialHeuristics |= SH_DONTLETFIGUREUNBLOCK;
@@ -380,7 +380,7 @@ TNodeResult SearchBlackNode(TChessboard* b, [[maybe_unused]] TReplyClaim* claim)
       }
 
       if ((b->m_uiSpecialHeuristics & SH_ZUGZWANGTRIANGLES) &&
-          !MatchesZugzwangTrianglePattern(child, st.m_HeuristicLine.m_ZugzwangTriangles)) {
+          !MatchesZugzwangTrianglePattern(child, st.m_HeuristicLine.m_QueenLine.m_ZugzwangTriangles)) {
         child->m_uiSpecialHeuristics &= ~SH_ZUGZWANGTRIANGLES;
         child->m_iHeuristicsKey = ComputeHeuristicsKey(child);
       }

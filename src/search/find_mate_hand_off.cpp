@@ -54,7 +54,7 @@ bool ShouldOpenSchedulerLevel(const TChessboard* b, int flagged) {
   if (played <= 2 * levels - 2) return false;
   if (played > 2 * (levels + scheduler) - 2 && !(problem->m_bCustomScheduler != 0 && flagged >= 2)) return false;
   if (st.m_Counters.m_ucQuickerMateNesting != 0 || problem->m_bRegisterProbeUsed.load(std::memory_order_relaxed) != 0 ||
-      st.m_Thread.m_bSchedulerOff || st.m_HeuristicLine.m_cQueenLineSquare >= 0)
+      st.m_Thread.m_bSchedulerOff || st.m_HeuristicLine.m_QueenLine.m_cQueenLineSquare >= 0)
     return false;
   return !(b->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) || b->m_ucSearchMode >= 2 || problem->m_bSafeMode != 0;
 }

@@ -9,10 +9,12 @@ constexpr int MAX_GOAL_DEPTH = 7;
 constexpr int MIXED_PLAIN_DEPTH = 3;
 constexpr int MIXED_LAST_DEPTH = 4;
 
-bool HasGoal(const TChessboard* board) { return board->m_pSearchContext->m_State->m_HeuristicLine.m_cGoalSquare >= 0; }
+bool HasGoal(const TChessboard* board) {
+  return board->m_pSearchContext->m_State->m_HeuristicLine.m_Unwritten.m_cGoalSquare >= 0;
+}
 
 std::uint8_t Found(TChessboard* board, TMove* out, int depth) {
-  *out = board->m_pSearchContext->m_State->m_HeuristicLine.m_GoalFirstMove;
+  *out = board->m_pSearchContext->m_State->m_HeuristicLine.m_Unwritten.m_GoalFirstMove;
   return static_cast<std::uint8_t>(depth);
 }
 

@@ -90,7 +90,7 @@ int GetSuggestedQueenMoves(TChessboard* b, TMove out[2]) {
     b->m_iHeuristicsKey = ComputeHeuristicsKey(b);
     return 0;
   }
-  const std::uint8_t* q = StateOf(b).m_HeuristicLine.m_ZugzwangTriangles.m_ucQueenSquares;
+  const std::uint8_t* q = StateOf(b).m_HeuristicLine.m_QueenLine.m_ZugzwangTriangles.m_ucQueenSquares;
   const int queen = FindWhiteQueen(b);
   if (queen < 0) return 0;
   if (queen != q[3]) {
@@ -109,7 +109,7 @@ int GetSuggestedQueenMoves(TChessboard* b, TMove out[2]) {
 bool IsSuggestedQueenMoveSound(TChessboard* b, TMove move) {
   TChessboard* child = CopyToChild(b);
   if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) return false;
-  const TZugzwangTrianglePattern& pattern = StateOf(b).m_HeuristicLine.m_ZugzwangTriangles;
+  const TZugzwangTrianglePattern& pattern = StateOf(b).m_HeuristicLine.m_QueenLine.m_ZugzwangTriangles;
   TMove replies[kRoom];
   const int count = AllBlackReplies(child, replies);
   for (int i = 0; i < count; ++i) {

@@ -272,7 +272,7 @@ bool WhiteKingOnSquareForcesMate(TChessboard* board, int file, int rank, const s
   const int excluded = TrackedSquare(b, tracked);
   // Step 6: every other reply must allow a mate in one or a short mate (a caged
   // king's and harmless pawn steps skipped); a special square's man ends it.
-  const TShortSquareList& special = b->m_pSearchContext->m_State->m_HeuristicLine.m_SpecialSquares;
+  const TShortSquareList& special = b->m_pSearchContext->m_State->m_HeuristicLine.m_Unwritten.m_SpecialSquares;
   TMove replies[MAX_MOVES];
   const int count = ListBlackRepliesOfSide(b, replies);
   bool result = true;

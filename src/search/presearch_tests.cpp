@@ -239,9 +239,10 @@ bool MarkedReplyRejects(const TMoveFacts& m) {
   const TSearchStatePlain& st = c->m_pSearchContext->m_State.m_Plain;
   const std::uint32_t sh = c->m_uiSpecialHeuristics;
   if (sh & SH_DONTLETFIGUREUNBLOCK) {
-    for (int i = 0; i < st.m_HeuristicLine.m_ucKeptBlockedCount && i < KEPT_BLOCKED_CAPACITY; ++i) {
+    for (int i = 0; i < st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount && i < KEPT_BLOCKED_CAPACITY; ++i) {
       const std::uint8_t square = c->m_ucKeptBlockedSquares[i];
-      if (square != NO_SQUARE && square != st.m_HeuristicLine.m_ucKeptBlockedListedSquares[i]) return true;
+      if (square != NO_SQUARE && square != st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[i])
+        return true;
     }
   }
   if ((c->m_usStateFlags & SF_BLACK_PROMOTIONS) == 0) return false;

@@ -38,7 +38,7 @@ void MakeProbeRoot(TChessboard* copy, std::uint16_t plies, std::int16_t pawnPlie
   copy->m_usPliesLeft = plies;
   copy->m_uiSpecialHeuristics |= SH_USEBLOCKBLACKPAWNSLEVEL;
   copy->m_iHeuristicsKey = ComputeHeuristicsKey(copy);
-  StateOf(copy).m_HeuristicLine.m_shBlockBlackPawnsPly = pawnPlies;
+  StateOf(copy).m_HeuristicLine.m_QueenLine.m_shBlockBlackPawnsPly = pawnPlies;
 }
 
 // Phase 1: the smallest even depth up to the limit at which White mates
@@ -61,7 +61,7 @@ std::uint16_t FindThreatDepth(TChessboard* board, bool* stopped) {
     MakeProbeRoot(root, static_cast<std::uint16_t>(i + 1), static_cast<std::int16_t>(i));
     MakeWhitePass(root, threat);
     const bool mate = IsMate(FindMateBlackToMove<NodeKind, false>(threat));
-    st.m_HeuristicLine.m_shBlockBlackPawnsPly = -1;
+    st.m_HeuristicLine.m_QueenLine.m_shBlockBlackPawnsPly = -1;
     if (IsSearchInterrupted(board)) {
       *stopped = true;
       return 0;
@@ -81,7 +81,7 @@ bool HasDirectMate(TChessboard* board, std::uint16_t i, bool* stopped) {
   *copy = *board;
   MakeProbeRoot(copy, static_cast<std::uint16_t>(i + 3), static_cast<std::int16_t>(i + 3));
   const bool mate = IsMate(FindMate<NodeKind, false, true>(copy, true));
-  st.m_HeuristicLine.m_shBlockBlackPawnsPly = -1;
+  st.m_HeuristicLine.m_QueenLine.m_shBlockBlackPawnsPly = -1;
   if (IsSearchInterrupted(board)) *stopped = true;
   return mate;
 }
@@ -94,20 +94,20 @@ bool SearchWithTriangle(TChessboard* board, std::uint16_t threatPlies, TMove* ou
   const int queen = board->m_ucWhiteQueen;
   TKingMirrorSquares record{};
   BuildKingMirrorSquares(board, &record, queen);
-  TZugzwangTrianglePattern& pattern = st.m_HeuristicLine.m_ZugzwangTriangles;
+  TZugzwangTrianglePattern& pattern = st.m_HeuristicLine.m_QueenLine.m_ZugzwangTriangles;
   std::memcpy(pattern.m_ucQueenSquares, &record.m_ucMirror, 4);
   std::memcpy(pattern.m_ucRookSquares, &record.m_ucRookSquare, 3);
   std::memset(pattern.m_ucReference, 0, sizeof pattern.m_ucReference);
-  st.m_HeuristicLine.m_ucZugzwangThreatPlies = 0;
-  st.m_HeuristicLine.m_bZugzwangTrianglesOn = false;
+  st.m_HeuristicLine.m_QueenLine.m_ucZugzwangThreatPlies = 0;
+  st.m_HeuristicLine.m_QueenLine.m_bZugzwangTrianglesOn = false;
   board->m_usNodeFlags |= NF_QUEEN_LINE_MARK;
-  st.m_HeuristicLine.m_ucQueenLineMarkSquare = static_cast<std::uint8_t>(queen);
-  st.m_HeuristicLine.m_usQueenLineMarkPlies = board->m_usPliesLeft;
+  st.m_HeuristicLine.m_QueenLine.m_ucQueenLineMarkSquare = static_cast<std::uint8_t>(queen);
+  st.m_HeuristicLine.m_QueenLine.m_usQueenLineMarkPlies = board->m_usPliesLeft;
   if (pattern.m_ucQueenSquares[0] == NO_SQUARE) return false;
 
-  st.m_HeuristicLine.m_ucZugzwangThreatPlies = static_cast<std::uint8_t>(threatPlies + 1);
+  st.m_HeuristicLine.m_QueenLine.m_ucZugzwangThreatPlies = static_cast<std::uint8_t>(threatPlies + 1);
   st.m_Counters.m_bQueenLineProbeActive = true;
-  st.m_HeuristicLine.m_bZugzwangTrianglesOn = true;
+  st.m_HeuristicLine.m_QueenLine.m_bZugzwangTrianglesOn = true;
   std::memcpy(pattern.m_ucReference, board->m_ucSquares, sizeof pattern.m_ucReference);
   const std::uint32_t heuristics = board->m_uiSpecialHeuristics;
   const std::int32_t key = board->m_iHeuristicsKey;
@@ -118,7 +118,7 @@ bool SearchWithTriangle(TChessboard* board, std::uint16_t threatPlies, TMove* ou
   board->m_iHeuristicsKey = key;
   st.m_Counters.m_bQueenLineProbeActive = false;
   if (!mate) {
-    st.m_HeuristicLine.m_bZugzwangTrianglesOn = false;
+    st.m_HeuristicLine.m_QueenLine.m_bZugzwangTrianglesOn = false;
     return false;
   }
   if constexpr (NodeKind == 0) {
@@ -137,7 +137,8 @@ bool MayProbe(TChessboard* board) {
       !CanWhiteCaptureOnSquare(board, FileOf(board->m_LastMove.m_ucTo), RankOf(board->m_LastMove.m_ucTo)))
     return false;
   if (!IsQueenLineThroughBlackRook(board)) return false;
-  if (st.m_Counters.m_bQueenLineProbeActive || st.m_HeuristicLine.m_shBlockBlackPawnsPly != -1) return false;
+  if (st.m_Counters.m_bQueenLineProbeActive || st.m_HeuristicLine.m_QueenLine.m_shBlockBlackPawnsPly != -1)
+    return false;
   return !CanBlackPawnCaptureWhitePiece(board) && !CanBlackPawnReleaseTrackedPiece(board);
 }
 

@@ -106,8 +106,8 @@ bool RunLimits(TChessboard* board, std::uint16_t n) {
     if (outermost) {
       st.m_Counters.m_usQuickerMateMovesCut = d;
       if (i + 6 == n) {
-        if ((!st.m_HeuristicLine.m_bRookPawnPattern || MayArmWithRookPawnPattern(board)) && plies - i > 14 &&
-            !(board->m_usNodeFlags & NF_GLOBAL_REGISTER)) {
+        if ((!st.m_HeuristicLine.m_Unwritten.m_bRookPawnPattern || MayArmWithRookPawnPattern(board)) &&
+            plies - i > 14 && !(board->m_usNodeFlags & NF_GLOBAL_REGISTER)) {
           st.m_Counters.m_bQuickerMateToleranceUsed = false;
           st.m_Counters.m_usQuickerMateRegisterMoves = d;
         }

@@ -170,8 +170,8 @@ TPreparedRoot PrepareMoves(TChessboard* board, const TRootRequest& request, TMov
   // Step 5: the serial root's zugzwang triangle and king-edge relaxation;
   // the driver's one-colour trial on the prepared list.
   if (kind == TRootKind::Serial) {
-    if (st.m_HeuristicLine.m_bZugzwangTrianglesOn &&
-        MatchesZugzwangTrianglePattern(board, st.m_HeuristicLine.m_ZugzwangTriangles))
+    if (st.m_HeuristicLine.m_QueenLine.m_bZugzwangTrianglesOn &&
+        MatchesZugzwangTrianglePattern(board, st.m_HeuristicLine.m_QueenLine.m_ZugzwangTriangles))
       MoveSuggestedMovesToFront(board, count, list);
     st.m_Root.m_uPassHeuristics = board->m_uiSpecialHeuristics;
     relaxation.RelaxKingEdge();

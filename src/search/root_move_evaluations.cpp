@@ -44,7 +44,7 @@ void EvaluateOne(TChessboard* board, const TEvaluationWork& work, int i) {
   TRootMoveEvaluation& result = (*work.m_pOut)[static_cast<std::size_t>(i)];
   PrepareMoveEvaluation(result.m_Evaluation, work.m_pMoves[i]);
   result.m_nAnswers = work.m_pfnEvaluate(board, result.m_Evaluation, work.m_bQuick, work.m_bDeep);
-  result.m_usProbeDepth = StateOf(board).m_HeuristicLine.m_usEvaluationProbeDepth;
+  result.m_usProbeDepth = StateOf(board).m_HeuristicLine.m_FilterProbes.m_usEvaluationProbeDepth;
 }
 
 // Takes moves until none is left or the work ends.
@@ -178,6 +178,6 @@ bool EvaluateRootMoves(TChessboard* board, const TMove* moves, int count, bool q
   if (failure != nullptr) std::rethrow_exception(failure);
   if (work.m_bStopped.load()) return false;
   // The probe depth the last move's evaluation leaves, as on one thread.
-  if (count > 0) StateOf(board).m_HeuristicLine.m_usEvaluationProbeDepth = out.back().m_usProbeDepth;
+  if (count > 0) StateOf(board).m_HeuristicLine.m_FilterProbes.m_usEvaluationProbeDepth = out.back().m_usProbeDepth;
   return true;
 }

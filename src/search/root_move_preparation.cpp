@@ -314,8 +314,8 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
   const bool keepHeuristics = IsPositionAnalysis(board) && problem != nullptr && problem->m_bAnalysisKeepsHeuristics;
   if (!keepHeuristics) {
     ClearHeuristicsForExactSearch(board);
-    st.m_HeuristicLine.m_ucKeptBlockedCount =
-        RelaxationHooks(board).FindFiguresNotToUnblock(board, st.m_HeuristicLine.m_ucKeptBlockedListedSquares);
+    st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount = RelaxationHooks(board).FindFiguresNotToUnblock(
+        board, st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares);
   }
 
   // Step 3: king and bishops of one colour never mate a bare king.

@@ -38,7 +38,7 @@ constexpr std::uint16_t kMinStoredPlies = 3;
 constexpr std::uint32_t kPauseStepMs = 10;
 
 int KeySquare(const TSearchStatePlain& st, int index) {
-  return static_cast<int>((st.m_HeuristicLine.m_uiSingleQueenMateSquares >> (8 * index)) & 0xFF);
+  return static_cast<int>((st.m_HeuristicLine.m_SingleQueenMate.m_uiSingleQueenMateSquares >> (8 * index)) & 0xFF);
 }
 
 void RecomputeKey(TChessboard* b) { b->m_iHeuristicsKey = ComputeHeuristicsKey(b); }
@@ -79,7 +79,7 @@ void ReportProgress(TChessboard* b) {
 // edge line that the Black king shares.
 std::uint8_t FlagFromKeySquare(const TChessboard* b) {
   const TSearchStatePlain& st = StateOf(b);
-  const int key = KeySquare(st, st.m_HeuristicLine.m_ucSingleQueenMateIndex);
+  const int key = KeySquare(st, st.m_HeuristicLine.m_SingleQueenMate.m_ucSingleQueenMateIndex);
   if (key >= 64) return 0;
   const int f = FileOf(key), r = RankOf(key);
   const int king = b->BlackKingSquare();
@@ -146,19 +146,19 @@ std::uint8_t ChooseKeySquares(TChessboard* b, std::uint8_t flag, TMoveList* foun
   if (!AreBlackPawnsImmobile(b)) return kNotKnown;
   const std::uint32_t packed = HeuristicChoiceHooks(b).PackKeySquareCandidates(b);
   const auto reset = [&] {
-    st.m_HeuristicLine.m_uiSingleQueenMateSquares = kNoKeySquares;
-    st.m_HeuristicLine.m_ucSingleQueenMateIndex = 0;
-    st.m_HeuristicLine.m_cSingleQueenMateVariant = 1;
+    st.m_HeuristicLine.m_SingleQueenMate.m_uiSingleQueenMateSquares = kNoKeySquares;
+    st.m_HeuristicLine.m_SingleQueenMate.m_ucSingleQueenMateIndex = 0;
+    st.m_HeuristicLine.m_SingleQueenMate.m_cSingleQueenMateVariant = 1;
   };
   if (packed == kNoCandidates) {
     reset();
     return kNoMate;
   }
-  st.m_HeuristicLine.m_uiSingleQueenMateSquares = packed;
-  st.m_HeuristicLine.m_cSingleQueenMateVariant = 0;
+  st.m_HeuristicLine.m_SingleQueenMate.m_uiSingleQueenMateSquares = packed;
+  st.m_HeuristicLine.m_SingleQueenMate.m_cSingleQueenMateVariant = 0;
   bool success = false, doubtful = false;
   for (int i = 0; i < kKeySquareSlots && KeySquare(st, i) != kNoKeySquare && !success; ++i) {
-    st.m_HeuristicLine.m_ucSingleQueenMateIndex = static_cast<std::uint8_t>(i);
+    st.m_HeuristicLine.m_SingleQueenMate.m_ucSingleQueenMateIndex = static_cast<std::uint8_t>(i);
     RecomputeKey(b);
     const std::uint8_t r = RunNode<Root>(b, flag, found);
     success = r == kMate;
@@ -202,7 +202,7 @@ std::uint8_t RunNode(TChessboard* b, std::uint8_t flag, TMoveList* found) {
     if (const std::uint8_t known = ProbeRegisters(b, left); known != kNotKnown) return known;
   // Step 2: the key squares: a variant chooses them (and may decide the node); else
   // the flag comes from the key square.
-  if (st.m_HeuristicLine.m_cSingleQueenMateVariant != 0) {
+  if (st.m_HeuristicLine.m_SingleQueenMate.m_cSingleQueenMateVariant != 0) {
     const std::uint8_t chosen = ChooseKeySquares<Root>(b, flag, found);
     if (chosen != kNotKnown) return chosen;
   } else if (flag == 0) {
@@ -231,7 +231,7 @@ std::uint8_t RunNode(TChessboard* b, std::uint8_t flag, TMoveList* found) {
   // the first mate decides, the root collects its share of the keys.
   bool doubtful = false, restricted = false;
   std::vector<int> mating;  // at the root: the indices proven mating
-  int keyIndex = st.m_HeuristicLine.m_ucSingleQueenMateIndex;
+  int keyIndex = st.m_HeuristicLine.m_SingleQueenMate.m_ucSingleQueenMateIndex;
   for (;;) {
     TMove moves[MAX_MOVES];
     const int count = ListNodeMoves(b, moves, &restricted);
@@ -313,7 +313,7 @@ std::uint8_t PrecheckNodeWithRegistersAndStore(TChessboard* board, std::uint8_t 
 
 std::uint8_t CheckSingleQueenMateSquares(TChessboard* board, std::uint8_t flag) {
   const TSearchStatePlain& st = StateOf(board);
-  const int key = KeySquare(st, st.m_HeuristicLine.m_ucSingleQueenMateIndex);
+  const int key = KeySquare(st, st.m_HeuristicLine.m_SingleQueenMate.m_ucSingleQueenMateIndex);
   if (board->m_usPliesLeft == 0)
     return board->m_cBlackKingChecker >= 0 && BlackHasLegalMove(board) == 0 ? kMate : kNoMate;
   TMove replies[MAX_MOVES];
@@ -362,12 +362,12 @@ bool TrySingleQueenMateSolutions(TChessboard* board, TMoveList* foundMoves, TRoo
   found.m_bUnique = 1;
   bool success = false;
   for (int i = 0; i < kKeySquareSlots && !success; ++i) {
-    if (KeySquare(st, i) == kNoKeySquare && st.m_HeuristicLine.m_cSingleQueenMateVariant == 0) break;
-    st.m_HeuristicLine.m_ucSingleQueenMateIndex = static_cast<std::uint8_t>(i);
+    if (KeySquare(st, i) == kNoKeySquare && st.m_HeuristicLine.m_SingleQueenMate.m_cSingleQueenMateVariant == 0) break;
+    st.m_HeuristicLine.m_SingleQueenMate.m_ucSingleQueenMateIndex = static_cast<std::uint8_t>(i);
     RecomputeKey(board);
     success = PrecheckNodeWithRegisters(board, static_cast<std::uint8_t>(i), &found) == kMate && !found.Empty();
     if (reg != nullptr) RemoveDoubtful(reg, board->m_uiSpecialHeuristics, board->m_iHeuristicsKey);
-    if (!success && st.m_HeuristicLine.m_cSingleQueenMateVariant != 0) break;
+    if (!success && st.m_HeuristicLine.m_SingleQueenMate.m_cSingleQueenMateVariant != 0) break;
   }
   // Step 4: no key: the heuristics are restored without this one. The
   // heuristic cuts Black's replies: a key counts only once verified.

@@ -35,7 +35,7 @@ void AppendRelaxationPart(std::string& text, const TSearchStatePlain& st, bool e
   if (st.m_Heuristics->m_usDeferCheckMoves != 0) {
     CommaIfAny(text);
     text += 'D' + std::to_string(st.m_Heuristics->m_usDeferCheckMoves) + ",M" +
-            std::to_string(st.m_HeuristicLine.m_usDeferCheckFromPly);
+            std::to_string(st.m_HeuristicLine.m_EdgeChecks.m_usDeferCheckFromPly);
   }
   if (extendedEdge && st.m_Heuristics->m_bEdgeInclCorner) {
     CommaIfAny(text);
@@ -101,11 +101,13 @@ const char* ForcedMateLevelWord(int level) {
 }
 
 std::string KeptBlockedDetail(const TSearchStatePlain& st) {
-  std::string text = st.m_HeuristicLine.m_bKeptBlockedEffective ? "EFF" : "";
-  const int count = st.m_HeuristicLine.m_ucKeptBlockedCount < 8 ? st.m_HeuristicLine.m_ucKeptBlockedCount : 8;
+  std::string text = st.m_HeuristicLine.m_KeptBlocked.m_bKeptBlockedEffective ? "EFF" : "";
+  const int count = st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount < 8
+                        ? st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount
+                        : 8;
   for (int i = 0; i < count; ++i) {
     if (i > 0 || !text.empty()) text += ',';
-    text += SquareToText(st.m_HeuristicLine.m_ucKeptBlockedListedSquares[i]);
+    text += SquareToText(st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[i]);
   }
   return text;
 }
@@ -170,9 +172,10 @@ std::string SpecialHeuristicDetail(std::uint32_t value, const TChessboard* board
       return NearCornerDetail(st.m_Heuristics->m_cKeepNearCornerDistance);
     case SH_SEASNAKE: {
       const THeuristicLineState& line = st.m_HeuristicLine;
-      std::string text = SquareToText(static_cast<std::uint8_t>(line.m_SeaSnake.m_cApproachSquare)) + ',' +
-                         SquareToText(line.m_SeaSnake.m_ucTurnBackSquare);
-      if (line.m_cSeaSnakeCount > 0) text += ',' + std::to_string(line.m_cSeaSnakeCount);
+      std::string text = SquareToText(static_cast<std::uint8_t>(line.m_SeaSnakeLine->m_SeaSnake.m_cApproachSquare)) +
+                         ',' + SquareToText(line.m_SeaSnakeLine->m_SeaSnake.m_ucTurnBackSquare);
+      if (line.m_SeaSnakeLine->m_cSeaSnakeCount > 0)
+        text += ',' + std::to_string(line.m_SeaSnakeLine->m_cSeaSnakeCount);
       return text;
     }
     default:

@@ -309,7 +309,7 @@ bool NormaliseSquareProbeKey(std::uint8_t* key, std::uint8_t a, std::uint8_t b, 
       key[s] = EMPTY;
       break;
     }
-  const std::uint8_t* tracked = board->m_pSearchContext->m_State->m_HeuristicLine.m_ucTrackedPiece;
+  const std::uint8_t* tracked = board->m_pSearchContext->m_State->m_HeuristicLine.m_Tracking.m_ucTrackedPiece;
   if (tracked[kTrackedA] != NO_SQUARE) {
     // Step 2: the tracked piece, wherever it stands now.
     int at = -1;
@@ -452,7 +452,8 @@ std::shared_ptr<TSquareProbeMap> FindSquareProbeMapInCache(TSquareProbeCache& ca
   TSquareProbeMap& entry = SquareProbeMapOf(*found->second);
   if (!KnowsKingSquare(entry, board->WhiteKingSquare())) {
     entry.m_Lock.LockExclusive();
-    CompleteSquareProbeMap(board, entry, board->m_pSearchContext->m_State->m_HeuristicLine.m_ucTrackedPiece[kTrackedC]);
+    CompleteSquareProbeMap(board, entry,
+                           board->m_pSearchContext->m_State->m_HeuristicLine.m_Tracking.m_ucTrackedPiece[kTrackedC]);
     entry.m_Lock.UnlockExclusive();
   }
   return SquareProbeMapOf(found->second);
@@ -465,11 +466,12 @@ std::shared_ptr<TSquareProbeMap> GetSquareProbeMapCached(TSquareProbeCache& cach
   TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
   TSquareProbeMapRecord record;
   TResolvedProbeSquares resolved;
-  BuildSquareProbeMap(SquareProbeVariantFor(st.m_HeuristicLine.m_ucSquareProbeVariant), board, &record,
-                      st.m_HeuristicLine.m_ucTrackedPiece, &resolved);
-  if (st.m_HeuristicLine.m_ucTrackedPiece[kTrackedResult] == NO_SQUARE) return nullptr;
-  StoreSquareProbeMapInCache(cache, board, record.m_cMap, a, b, st.m_HeuristicLine.m_ucTrackedPiece[kTrackedC],
-                             resolved, TProbeStore::kKeeping);
+  BuildSquareProbeMap(SquareProbeVariantFor(st.m_HeuristicLine.m_Tracking.m_ucSquareProbeVariant), board, &record,
+                      st.m_HeuristicLine.m_Tracking.m_ucTrackedPiece, &resolved);
+  if (st.m_HeuristicLine.m_Tracking.m_ucTrackedPiece[kTrackedResult] == NO_SQUARE) return nullptr;
+  StoreSquareProbeMapInCache(cache, board, record.m_cMap, a, b,
+                             st.m_HeuristicLine.m_Tracking.m_ucTrackedPiece[kTrackedC], resolved,
+                             TProbeStore::kKeeping);
   return FindSquareProbeMapInCache(cache, board, a, b);
 }
 

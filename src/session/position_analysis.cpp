@@ -325,8 +325,8 @@ TPositionAnalysisResult RunPositionAnalysis(TChessProblem* problem, TChessboard*
   const TSearchStatePlain& st = StateOf(board);
   const bool deepProbe = (!snapshotApplied || known < 1) && (board->m_usStateFlags & SF_ROOT_UNFILTERED) == 0 &&
                          (board->m_uiSpecialHeuristics & SH_ZUGZWANGTRIANGLES) == 0 &&
-                         (!st.m_HeuristicLine.m_bZugzwangTrianglesOn ||
-                          !MatchesZugzwangTrianglePattern(board, st.m_HeuristicLine.m_ZugzwangTriangles));
+                         (!st.m_HeuristicLine.m_QueenLine.m_bZugzwangTrianglesOn ||
+                          !MatchesZugzwangTrianglePattern(board, st.m_HeuristicLine.m_QueenLine.m_ZugzwangTriangles));
 
   // Step 4: the quick answer; step 5 the depth loop.
   if (!QuickRegisterAnswer(board, result)) {

@@ -74,8 +74,8 @@ TEST_F(HeuristicsKey, ParameterTerms) {
       {SH_ONECOLORPLAYPOSSIBLE, [](TSearchStatePlain&, TChessboard& b) { b.m_ucPlayFlags = 0x12; }, 2},
       {SH_ZUGZWANGTRIANGLES,
        [](TSearchStatePlain& s, TChessboard&) {
-         s.m_HeuristicLine.m_cZugzwangQueenSquare = 3;
-         s.m_HeuristicLine.m_cZugzwangRookSquare = -1;
+         s.m_HeuristicLine.m_QueenLine.m_cZugzwangQueenSquare = 3;
+         s.m_HeuristicLine.m_QueenLine.m_cZugzwangRookSquare = -1;
        },
        3 * 64 - 1},
       {SH_SAVEQUEENROOK,
@@ -89,8 +89,8 @@ TEST_F(HeuristicsKey, ParameterTerms) {
       {SH_SKIPWORSTWHITEMOVES, [](TSearchStatePlain&, TChessboard&) {}, 1},
       {SH_KEYWHITEFIGURE,
        [](TSearchStatePlain& s, TChessboard&) { WritableHeuristicSettings(s).m_ucKeyWhiteFigureSquare = 255; }, -1},
-      {SH_SINGLEQUEENMATE, [](TSearchStatePlain& s, TChessboard&) { s.m_HeuristicLine.m_ucSingleQueenMateIndex = 3; },
-       3},
+      {SH_SINGLEQUEENMATE,
+       [](TSearchStatePlain& s, TChessboard&) { s.m_HeuristicLine.m_SingleQueenMate.m_ucSingleQueenMateIndex = 3; }, 3},
       // Ascending bit order: the edge term first, then the save term.
       {SH_KEEPKINGONTHEEDGE | SH_SAVEQUEENROOK,
        [](TSearchStatePlain& s, TChessboard&) {
@@ -138,7 +138,7 @@ TEST_F(HeuristicsKey, NearCornerDistanceMinusOneAndZeroShareAKey) {
 
 TEST_F(HeuristicsKey, KeptBlockedMarkerAndFigureNumbers) {
   m_Root->m_uiSpecialHeuristics = SH_DONTLETFIGUREUNBLOCK;
-  State().m_HeuristicLine.m_bKeptBlockedSetAtRoot = true;
+  State().m_HeuristicLine.m_KeptBlocked.m_bKeptBlockedSetAtRoot = true;
   // Empty list, three Black figures, pawns not counted: A = 1 << 4.
   EXPECT_EQ(Key(), 32);
   WritableHeuristicSettings(State()).m_bApplyDLFUDynamically = true;
@@ -149,7 +149,7 @@ TEST_F(HeuristicsKey, KeptBlockedMarkerAndFigureNumbers) {
   EXPECT_EQ(Key(), (16 | 2) * 2);
   // A square without a counted man takes the number past the last man:
   // four counted men (rook, knight, bishop, king), so bit 4, the marker.
-  State().m_HeuristicLine.m_ucKeptBlockedListedSquares[0] = static_cast<std::uint8_t>(Sq("h1"));
+  State().m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[0] = static_cast<std::uint8_t>(Sq("h1"));
   EXPECT_EQ(Key(), 16 * 2);
 }
 
@@ -157,9 +157,9 @@ TEST_F(HeuristicsKey, ListBelowTheRootEntersWithItsMoves) {
   TChessboard* below = movetest::PlayLineByHand(m_Root.get(), {"e1d1", "b8c6"});
   below->m_uiSpecialHeuristics = 0;
   ASSERT_EQ(AddDontLetFigureUnblockSquare(below, Sq("c6")), 0);
-  EXPECT_FALSE(State().m_HeuristicLine.m_bKeptBlockedSetAtRoot);
-  EXPECT_EQ(State().m_HeuristicLine.m_usKeptBlockedStartPlies, below->m_usPliesLeft);
-  EXPECT_EQ(State().m_HeuristicLine.m_ucKeptBlockedRootSquares[0], Sq("b8"));
+  EXPECT_FALSE(State().m_HeuristicLine.m_KeptBlocked.m_bKeptBlockedSetAtRoot);
+  EXPECT_EQ(State().m_HeuristicLine.m_KeptBlocked.m_usKeptBlockedStartPlies, below->m_usPliesLeft);
+  EXPECT_EQ(State().m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedRootSquares[0], Sq("b8"));
   EXPECT_EQ(below->m_ucKeptBlockedSquares[0], Sq("c6"));
   // Root square b8 is man number 1; listed c6 differs: M = c6, D = 6.
   const std::uint32_t a = 2;
@@ -173,14 +173,14 @@ TEST_F(HeuristicsKey, AddRefusesDuplicatesPawnsAndANinthEntry) {
   const std::int32_t key = m_Root->m_iHeuristicsKey;
   EXPECT_EQ(AddDontLetFigureUnblockSquareWithKey(m_Root.get(), Sq("a8")), KEPT_BLOCKED_NOT_ADDED);
   EXPECT_EQ(m_Root->m_iHeuristicsKey, key);
-  EXPECT_EQ(State().m_HeuristicLine.m_ucKeptBlockedCount, 1);
+  EXPECT_EQ(State().m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount, 1);
   // On the root a pawn square switches pawns on.
   EXPECT_EQ(AddDontLetFigureUnblockSquare(m_Root.get(), Sq("a7")), 1);
-  EXPECT_TRUE(State().m_HeuristicLine.m_bKeptBlockedPawnsAllowed);
+  EXPECT_TRUE(State().m_HeuristicLine.m_KeptBlocked.m_bKeptBlockedPawnsAllowed);
   for (int s = 2; s < 8; ++s) EXPECT_EQ(AddDontLetFigureUnblockSquare(m_Root.get(), s), s);
-  EXPECT_EQ(State().m_HeuristicLine.m_ucKeptBlockedCount, 8);
+  EXPECT_EQ(State().m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount, 8);
   EXPECT_EQ(AddDontLetFigureUnblockSquare(m_Root.get(), Sq("h8")), KEPT_BLOCKED_NOT_ADDED);
-  EXPECT_EQ(State().m_HeuristicLine.m_ucKeptBlockedCount, 8);
+  EXPECT_EQ(State().m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount, 8);
 }
 
 TEST_F(HeuristicsKey, PawnSquaresBelowTheRoot) {
@@ -188,35 +188,35 @@ TEST_F(HeuristicsKey, PawnSquaresBelowTheRoot) {
   TChessboard* below = movetest::PlayLineByHand(m_Root.get(), {"e1d1", "e8d8"});
   below->m_uiSpecialHeuristics = 0;
   EXPECT_EQ(AddDontLetFigureUnblockSquare(below, Sq("a7")), 0);
-  EXPECT_TRUE(State().m_HeuristicLine.m_bKeptBlockedPawnsAllowed);
+  EXPECT_TRUE(State().m_HeuristicLine.m_KeptBlocked.m_bKeptBlockedPawnsAllowed);
 
   // A list that exists already, pawns not allowed, below the root: refused.
-  State().m_HeuristicLine.m_ucKeptBlockedCount = 0;
-  State().m_HeuristicLine.m_bKeptBlockedPawnsAllowed = false;
+  State().m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount = 0;
+  State().m_HeuristicLine.m_KeptBlocked.m_bKeptBlockedPawnsAllowed = false;
   below->m_uiSpecialHeuristics = SH_DONTLETFIGUREUNBLOCK;
   std::memset(below->m_ucKeptBlockedSquares, 0xFF, sizeof below->m_ucKeptBlockedSquares);
   EXPECT_EQ(AddDontLetFigureUnblockSquare(below, Sq("b7")), KEPT_BLOCKED_NOT_ADDED);
-  EXPECT_EQ(State().m_HeuristicLine.m_ucKeptBlockedCount, 0);
+  EXPECT_EQ(State().m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount, 0);
 }
 
 TEST_F(HeuristicsKey, RemoveMovesLaterEntriesForward) {
   for (const char* s : {"a8", "b8", "c8"}) AddDontLetFigureUnblockSquare(m_Root.get(), Sq(s));
   RemoveMarkedSquare(m_Root.get(), 0);
-  EXPECT_EQ(State().m_HeuristicLine.m_ucKeptBlockedCount, 2);
-  EXPECT_EQ(State().m_HeuristicLine.m_ucKeptBlockedListedSquares[0], Sq("b8"));
-  EXPECT_EQ(State().m_HeuristicLine.m_ucKeptBlockedListedSquares[1], Sq("c8"));
-  EXPECT_EQ(State().m_HeuristicLine.m_ucKeptBlockedRootSquares[1], Sq("c8"));
+  EXPECT_EQ(State().m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount, 2);
+  EXPECT_EQ(State().m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[0], Sq("b8"));
+  EXPECT_EQ(State().m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[1], Sq("c8"));
+  EXPECT_EQ(State().m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedRootSquares[1], Sq("c8"));
   EXPECT_EQ(m_Root->m_ucKeptBlockedSquares[0], Sq("b8"));
   EXPECT_EQ(m_Root->m_ucKeptBlockedSquares[1], Sq("c8"));
   // Removing the last entry only lowers the count; its slot keeps its byte.
   RemoveMarkedSquare(m_Root.get(), 1);
-  EXPECT_EQ(State().m_HeuristicLine.m_ucKeptBlockedCount, 1);
+  EXPECT_EQ(State().m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount, 1);
   EXPECT_EQ(m_Root->m_ucKeptBlockedSquares[1], Sq("c8"));
   EXPECT_TRUE(m_Root->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK);
   std::uint8_t own = 1;
   RemoveMarkedSquare(m_Root.get(), 0, &own);
   EXPECT_EQ(own, 0);
-  EXPECT_EQ(State().m_HeuristicLine.m_ucKeptBlockedCount, 1);
+  EXPECT_EQ(State().m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount, 1);
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST(LegalMoveTests, KingFlightSquares) {
   TChessboard* child = PlayLineByHand(root.get(), {"a1a8"});
   EXPECT_EQ(CountBlackKingFlightSquares(child), 4);  // d7, e7, f7, f8
   EXPECT_EQ(ListBlackKingFlightSquares(child), 4);
-  const std::uint8_t* list = root->m_pSearchContext->m_State->m_HeuristicLine.m_ucBlackKingFlightSquares;
+  const std::uint8_t* list = root->m_pSearchContext->m_State->m_HeuristicLine.m_KingFlights.m_ucBlackKingFlightSquares;
   EXPECT_EQ(list[0], Sq("d7"));  // file by file, rank by rank
   EXPECT_EQ(list[1], Sq("e7"));
   EXPECT_EQ(list[2], Sq("f7"));

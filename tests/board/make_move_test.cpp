@@ -343,7 +343,7 @@ TEST(MakeBlackMove, CaptureOnlyPawnMayOnlyCapture) {
 TEST(MakeBlackMove, BlockedPawnsLevel) {
   TRootBoard six("4k3/4p3/8/8/8/8/8/4K3 b", 6);
   six->m_uiSpecialHeuristics = SH_USEBLOCKBLACKPAWNSLEVEL;
-  six->m_pSearchContext->m_State->m_HeuristicLine.m_shBlockBlackPawnsPly = 6;
+  six->m_pSearchContext->m_State->m_HeuristicLine.m_QueenLine.m_shBlockBlackPawnsPly = 6;
   EXPECT_EQ(Result(six.get(), "e7e6"), MAKE_MOVE_REFUSED);
   EXPECT_EQ(Result(six.get(), "e8d8"), MAKE_MOVE_MADE);
   six->m_usPliesLeft = 4;

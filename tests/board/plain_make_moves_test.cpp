@@ -232,10 +232,10 @@ TEST(PlainMakeMoves, KeepTheHeuristicBookkeeping) {
   // exactly the blocked depth.
   TRootBoard level("4k3/6p1/8/8/8/8/8/4K3 b", 8);
   level->m_uiSpecialHeuristics = SH_USEBLOCKBLACKPAWNSLEVEL;
-  level->m_pSearchContext->m_State->m_HeuristicLine.m_shBlockBlackPawnsPly = 8;
+  level->m_pSearchContext->m_State->m_HeuristicLine.m_QueenLine.m_shBlockBlackPawnsPly = 8;
   EXPECT_EQ(PlayPlain(level.get(), "g7g6"), nullptr);
   EXPECT_NE(PlayPlain(level.get(), "e8d8"), nullptr);
-  level->m_pSearchContext->m_State->m_HeuristicLine.m_shBlockBlackPawnsPly = 6;
+  level->m_pSearchContext->m_State->m_HeuristicLine.m_QueenLine.m_shBlockBlackPawnsPly = 6;
   EXPECT_NE(PlayPlain(level.get(), "g7g6"), nullptr);
 
   // A kept-blocked man carries its slot along.

@@ -31,9 +31,8 @@ TEST(SearchContext, NewContextIsOwnedAndInitialised) {
   EXPECT_EQ(p.m_Line.m_pOwnerNode, &owner.board);
   EXPECT_EQ(p.m_Line.m_pRootNode, &owner.board);
   EXPECT_EQ(p.m_Line.m_usOverflowSlot, OVERFLOW_NOT_IN_USE);
-  EXPECT_EQ(p.m_HeuristicLine.m_cZugzwangQueenSquare, -1);
+  EXPECT_EQ(p.m_HeuristicLine.m_QueenLine.m_cZugzwangQueenSquare, -1);
   EXPECT_EQ(p.m_Line.m_ucPlyMoveIndex[10], 0xFF);
-  EXPECT_EQ(p.m_HeuristicLine.m_ucHeuristicTable[63], 0xFE);
 }
 
 TEST(SearchContext, FindMultithreadingLevelTakesNearestAbove) {

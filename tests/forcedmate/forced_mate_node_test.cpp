@@ -398,7 +398,7 @@ TEST(FindForcedMate, RepliesTheHeuristicsRefuseAreNotTakenForAnswered) {
     b->m_ucSearchMode = 1;
     b->m_uiSpecialHeuristics = SH_USEBLOCKBLACKPAWNSLEVEL;
     b->m_iHeuristicsKey = ComputeHeuristicsKey(b);
-    StateOf(b).m_HeuristicLine.m_shBlockBlackPawnsPly = static_cast<std::int16_t>(b->m_usPliesLeft - 1);
+    StateOf(b).m_HeuristicLine.m_QueenLine.m_shBlockBlackPawnsPly = static_cast<std::int16_t>(b->m_usPliesLeft - 1);
     for (const TNodeKey& key : keys) {
       for (const std::uint16_t limit : {std::uint16_t{3}, FM_UNBOUNDED_LIMIT}) {
         if (limit == FM_UNBOUNDED_LIMIT && key.m_shQuickerMateDepth > 0) continue;  // its probe would decide

@@ -372,12 +372,12 @@ TEST(HeuristicsFields, TheValuesTheChecksLetThrough) {
   ASSERT_TRUE(board.Apply(f)) << board.FirstMessage();
   const TSearchStatePlain& st = board.State();
   EXPECT_EQ(st.m_Heuristics->m_cKeepNearCornerDistance, 5);
-  EXPECT_EQ(st.m_HeuristicLine.m_ucKeptBlockedCount, 2);
-  EXPECT_EQ(st.m_HeuristicLine.m_ucKeptBlockedListedSquares[0], 36);  // e5
-  EXPECT_EQ(st.m_HeuristicLine.m_ucKeptBlockedListedSquares[1], 35);  // d5
-  EXPECT_EQ(st.m_HeuristicLine.m_ucKeptBlockedListedSquares[2], 255);
+  EXPECT_EQ(st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount, 2);
+  EXPECT_EQ(st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[0], 36);  // e5
+  EXPECT_EQ(st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[1], 35);  // d5
+  EXPECT_EQ(st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[2], 255);
   EXPECT_EQ(board.Board()->m_ucKeptBlockedSquares[1], 35);
-  EXPECT_TRUE(st.m_HeuristicLine.m_bKeptBlockedPawnsAllowed);
+  EXPECT_TRUE(st.m_HeuristicLine.m_KeptBlocked.m_bKeptBlockedPawnsAllowed);
   EXPECT_EQ(board.m_Problem.m_shKeyDiagonal, 26 | (26 << 8)) << "the same square twice is a diagonal";
   EXPECT_EQ(st.m_Heuristics->m_ucKeyWhiteFigureSquare, 4);
   EXPECT_EQ(st.m_Heuristics->m_ucKeyWhiteFigurePinnedSquare, 36);

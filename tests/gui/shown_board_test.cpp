@@ -214,7 +214,7 @@ TEST_F(ShownPosition, AQualifyingPositionRunsTheSwitchOnceWhenShown) {
   ASSERT_NE(board->m_pSearchContext, nullptr);
   EXPECT_EQ(TQueenPatternHooks::s_nAsked, 1);
   EXPECT_NE(board->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE, 0u);
-  EXPECT_EQ(board->m_pSearchContext->m_State->m_HeuristicLine.m_cSingleQueenMateVariant, 0);
+  EXPECT_EQ(board->m_pSearchContext->m_State->m_HeuristicLine.m_SingleQueenMate.m_cSingleQueenMateVariant, 0);
   // The same position again, by every route that refreshes: no second run.
   RefreshShownPosition();
   RefreshControls();
@@ -329,12 +329,12 @@ TEST_F(PaintedShownPosition, PaintingLeavesTheSwitchAndTheHeuristicWordAlone) {
   ASSERT_EQ(TQueenPatternHooks::s_nAsked, 1);
   // Whatever the word and the variant hold when paint comes, they stay.
   board->m_uiSpecialHeuristics = 0;
-  board->m_pSearchContext->m_State->m_HeuristicLine.m_cSingleQueenMateVariant = -1;
+  board->m_pSearchContext->m_State->m_HeuristicLine.m_SingleQueenMate.m_cSingleQueenMateVariant = -1;
   const std::int32_t key = board->m_iHeuristicsKey;
   ASSERT_TRUE(Paint(3));
   EXPECT_EQ(TQueenPatternHooks::s_nAsked, 1);
   EXPECT_EQ(board->m_uiSpecialHeuristics, 0u);
-  EXPECT_EQ(board->m_pSearchContext->m_State->m_HeuristicLine.m_cSingleQueenMateVariant, -1);
+  EXPECT_EQ(board->m_pSearchContext->m_State->m_HeuristicLine.m_SingleQueenMate.m_cSingleQueenMateVariant, -1);
   EXPECT_EQ(board->m_iHeuristicsKey, key);
 }
 

@@ -378,9 +378,9 @@ TEST_F(HeuristicChoice, FewMenKeepEveryBlackFigureAgainstTwoKnights) {
   EXPECT_EQ(root->m_uiSpecialHeuristics & (SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE), 0u);
   ASSERT_NE(root->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK, 0u);
   const THeuristicLineState& line = StateOf(root.get()).m_HeuristicLine;
-  ASSERT_EQ(line.m_ucKeptBlockedCount, 1);
-  EXPECT_EQ(line.m_ucKeptBlockedListedSquares[0], E5);
-  EXPECT_EQ(line.m_ucKeptBlockedRootSquares[0], E5);
+  ASSERT_EQ(line.m_KeptBlocked.m_ucKeptBlockedCount, 1);
+  EXPECT_EQ(line.m_KeptBlocked.m_ucKeptBlockedListedSquares[0], E5);
+  EXPECT_EQ(line.m_KeptBlocked.m_ucKeptBlockedRootSquares[0], E5);
   EXPECT_EQ(root->m_ucKeptBlockedSquares[0], E5);
 }
 

@@ -54,7 +54,7 @@ class Relaxation : public ::testing::Test {
     WritableHeuristicSettings(st).m_bDontLetKingMoveAllowExceptions = false;
     WritableHeuristicSettings(st).m_bAssertSurroundedStrict = false;
     WritableHeuristicSettings(st).m_bExtEdgeStrict = false;
-    st.m_HeuristicLine.m_ucKeptBlockedCount = 0;
+    st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount = 0;
     WritableForcedMateSettings(st).m_cForcedMateWithOtherHeuristics = 0;
     WritableForcedMateSettings(st).m_bForcedMateCycleTwice = false;
     WritableForcedMateSettings(st).m_bForcedMateInitialEdgePass = false;

@@ -30,7 +30,7 @@ class HeuristicTrials : public ::testing::Test {
     m_Board->m_pProblem = &m_Problem;
     AttachSolveControl(m_Board.get(), &m_Problem);
     HeuristicParameters(State()) = THeuristicParameters{};
-    State().m_HeuristicLine.m_ucKeptBlockedCount = 0;
+    State().m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount = 0;
     m_Problem.m_bSafeMode = 0;
   }
   void SetWord(std::uint32_t word) {
@@ -40,10 +40,12 @@ class HeuristicTrials : public ::testing::Test {
   void List(const char* square) {
     const auto s = static_cast<std::uint8_t>(Sq(square));
     TSearchStatePlain& st = State();
-    st.m_HeuristicLine.m_ucKeptBlockedListedSquares[st.m_HeuristicLine.m_ucKeptBlockedCount] = s;
-    st.m_HeuristicLine.m_ucKeptBlockedRootSquares[st.m_HeuristicLine.m_ucKeptBlockedCount] = s;
-    m_Board->m_ucKeptBlockedSquares[st.m_HeuristicLine.m_ucKeptBlockedCount] = s;
-    ++st.m_HeuristicLine.m_ucKeptBlockedCount;
+    st.m_HeuristicLine.m_KeptBlocked
+        .m_ucKeptBlockedListedSquares[st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount] = s;
+    st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedRootSquares[st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount] =
+        s;
+    m_Board->m_ucKeptBlockedSquares[st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount] = s;
+    ++st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount;
   }
   TSearchStatePlain& State() { return StateOf(m_Board.get()); }
   std::uint8_t& LastDepth() { return HeuristicParameters(State()).m_ucLastTrialDepth; }
@@ -145,7 +147,7 @@ TEST_F(HeuristicTrials, PruningTheLastListedFigureDropsTheHeuristic) {
   List("c2");
   SetWord(SH_DONTLETFIGUREUNBLOCK | SH_SAVEQUEENROOK);
   EXPECT_EQ(PruneFiguresNotToUnblockByTrial(m_Board.get(), 255, nullptr), 1);
-  EXPECT_EQ(State().m_HeuristicLine.m_ucKeptBlockedCount, 0);
+  EXPECT_EQ(State().m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount, 0);
   EXPECT_EQ(m_Board->m_uiSpecialHeuristics, SH_SAVEQUEENROOK);
   EXPECT_EQ(m_Board->m_ucKeptBlockedSquares[0], NO_SQUARE);
   EXPECT_EQ(m_Board->m_iHeuristicsKey, ComputeHeuristicsKey(m_Board.get()));
@@ -157,8 +159,8 @@ TEST_F(HeuristicTrials, ListedFiguresUnderWhichTheMateStandsStay) {
   List("g7");
   SetWord(SH_DONTLETFIGUREUNBLOCK);
   EXPECT_EQ(PruneFiguresNotToUnblockByTrial(m_Board.get(), 255, nullptr), 0);
-  EXPECT_EQ(State().m_HeuristicLine.m_ucKeptBlockedCount, 2);
-  EXPECT_EQ(State().m_HeuristicLine.m_ucKeptBlockedListedSquares[1], Sq("g7"));
+  EXPECT_EQ(State().m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount, 2);
+  EXPECT_EQ(State().m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[1], Sq("g7"));
   EXPECT_EQ(m_Board->m_ucKeptBlockedSquares[1], Sq("g7"));
   EXPECT_EQ(HeuristicParameters(State()).m_ucTrialLeftOutHeavyPieces, 0);
 }
@@ -178,8 +180,8 @@ TEST_F(HeuristicTrials, ALoneListedRookGoesWhenTheFlightsAreInner) {
     WritableHeuristicSettings(State()).m_bDontLetKingMoveStrict = true;
     SetWord(SH_DONTLETFIGUREUNBLOCK | SH_KEEPKINGONTHEEDGE);
     EXPECT_EQ(PruneFiguresNotToUnblockByTrial(m_Board.get(), 255, nullptr), covered ? 1 : 0) << covered;
-    EXPECT_EQ(State().m_HeuristicLine.m_ucKeptBlockedCount, covered ? 1 : 2);
-    EXPECT_EQ(State().m_HeuristicLine.m_ucKeptBlockedListedSquares[0], Sq(covered ? "h6" : "h8"));
+    EXPECT_EQ(State().m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount, covered ? 1 : 2);
+    EXPECT_EQ(State().m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[0], Sq(covered ? "h6" : "h8"));
     EXPECT_EQ(m_Board->m_ucSquares[Sq("g8")], BLACK_KING) << "the king is put back";
   }
 }

@@ -37,7 +37,7 @@ TEST(PredefinedHeuristics, DlfuListsBlackPawnsBeforeOtherMen) {
   EXPECT_EQ(board->m_ucKeptBlockedSquares[0], Sq("d5"));
   EXPECT_EQ(board->m_ucKeptBlockedSquares[1], Sq("e7"));
   EXPECT_EQ(board->m_ucKeptBlockedSquares[2], Sq("h1"));
-  EXPECT_EQ(board->m_pSearchContext->m_State->m_HeuristicLine.m_ucKeptBlockedCount, 3);
+  EXPECT_EQ(board->m_pSearchContext->m_State->m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount, 3);
 }
 
 TEST(PredefinedHeuristics, WordsApplyInSetOrder) {

@@ -21,20 +21,23 @@ using movetest::TRootBoard;
 void SetKeptBlocked(TChessboard* board, std::initializer_list<const char*> squares) {
   TSearchStatePlain& st = StateOf(board);
   std::fill(std::begin(board->m_ucKeptBlockedSquares), std::end(board->m_ucKeptBlockedSquares), NO_SQUARE);
-  st.m_HeuristicLine.m_ucKeptBlockedCount = 0;
+  st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount = 0;
   for (const char* name : squares) {
     const auto s = static_cast<std::uint8_t>(Sq(name));
-    board->m_ucKeptBlockedSquares[st.m_HeuristicLine.m_ucKeptBlockedCount] = s;
-    st.m_HeuristicLine.m_ucKeptBlockedListedSquares[st.m_HeuristicLine.m_ucKeptBlockedCount] = s;
-    st.m_HeuristicLine.m_ucKeptBlockedRootSquares[st.m_HeuristicLine.m_ucKeptBlockedCount] = s;
-    ++st.m_HeuristicLine.m_ucKeptBlockedCount;
+    board->m_ucKeptBlockedSquares[st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount] = s;
+    st.m_HeuristicLine.m_KeptBlocked
+        .m_ucKeptBlockedListedSquares[st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount] = s;
+    st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedRootSquares[st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount] =
+        s;
+    ++st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount;
   }
 }
 
 std::vector<int> Listed(const TChessboard* board) {
   const TSearchStatePlain& st = StateOf(board);
-  std::vector<int> squares(st.m_HeuristicLine.m_ucKeptBlockedListedSquares,
-                           st.m_HeuristicLine.m_ucKeptBlockedListedSquares + st.m_HeuristicLine.m_ucKeptBlockedCount);
+  std::vector<int> squares(st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares,
+                           st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares +
+                               st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount);
   std::sort(squares.begin(), squares.end());
   return squares;
 }
@@ -222,8 +225,9 @@ TEST_F(FiguresNotToUnblock, ReleasedMenLeaveTheList) {
   EXPECT_EQ(Relax().m_ucPrevFiguresNotToUnblockCount, 3);
   // The root squares travel with their men.
   const TSearchStatePlain& st = StateOf(m_Board.get());
-  for (int i = 0; i < st.m_HeuristicLine.m_ucKeptBlockedCount; ++i)
-    EXPECT_EQ(st.m_HeuristicLine.m_ucKeptBlockedListedSquares[i], st.m_HeuristicLine.m_ucKeptBlockedRootSquares[i]);
+  for (int i = 0; i < st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount; ++i)
+    EXPECT_EQ(st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[i],
+              st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedRootSquares[i]);
 }
 
 TEST_F(FiguresNotToUnblock, ReleasingTheLastManIsNoShortening) {
@@ -231,7 +235,7 @@ TEST_F(FiguresNotToUnblock, ReleasingTheLastManIsNoShortening) {
   Relax().m_ReleaseList.Clear();
   Relax().m_ReleaseList.Add(static_cast<std::uint8_t>(Sq("d8")));
   EXPECT_FALSE(ReleaseFiguresNotToUnblock(m_Board.get()));
-  EXPECT_EQ(StateOf(m_Board.get()).m_HeuristicLine.m_ucKeptBlockedCount, 0);
+  EXPECT_EQ(StateOf(m_Board.get()).m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount, 0);
 }
 
 TEST(RelaxationAnalyses, MobileWhiteMen) {

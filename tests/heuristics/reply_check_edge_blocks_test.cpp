@@ -121,7 +121,7 @@ TEST(RelaxedEdgeBlock, DeferralMarksTheReplyAndSetsTheDeadline) {
     s.m_usDeferCheckMoves = 2;
     EXPECT_NE(line.Check(), 1) << row.plies;
     EXPECT_TRUE(line.Reply().m_ucPromotion & kDeferMark) << row.plies;
-    EXPECT_EQ(StateOf(line.Board()).m_HeuristicLine.m_usDeferCheckFromPly, row.deadline) << row.plies;
+    EXPECT_EQ(StateOf(line.Board()).m_HeuristicLine.m_EdgeChecks.m_usDeferCheckFromPly, row.deadline) << row.plies;
   }
 }
 
@@ -157,7 +157,7 @@ TEST(ExtEdgeBlock, RelaxedForm) {
   s.m_usDeferCheckMoves = 2;
   EXPECT_NE(line.Check(), 1) << "deferred";
   EXPECT_TRUE(line.Reply().m_ucPromotion & kDeferMark);
-  EXPECT_EQ(StateOf(line.Board()).m_HeuristicLine.m_usDeferCheckFromPly, 3);
+  EXPECT_EQ(StateOf(line.Board()).m_HeuristicLine.m_EdgeChecks.m_usDeferCheckFromPly, 3);
 }
 
 TEST(SurroundedKingBlock, StrictAndNormalForms) {

@@ -54,7 +54,7 @@ TEST(KeptFigureChoice, SetAndDropKnights) {
   SetFiguresNotToUnblock(board.get(), 2, squares);
   EXPECT_NE(board->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK, 0u);
   EXPECT_EQ(board->m_ucKeptBlockedSquares[1], Sq("b8"));
-  EXPECT_TRUE(StateOf(board.get()).m_HeuristicLine.m_bKeptBlockedSetAtRoot);
+  EXPECT_TRUE(StateOf(board.get()).m_HeuristicLine.m_KeptBlocked.m_bKeptBlockedSetAtRoot);
   std::uint8_t list[8] = {static_cast<std::uint8_t>(Sq("a8")), static_cast<std::uint8_t>(Sq("b8"))};
   std::uint8_t count = 2;
   DropFarthestListedKnight(board.get(), list, &count);

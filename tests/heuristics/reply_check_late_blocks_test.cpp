@@ -61,7 +61,7 @@ TEST(CaptureKnightBlock, CrossingForm) {
 // K: the key figure's square at the node; P: the man it pins.
 TSetUp KeyFigure(const char* key, const char* pinned) {
   return [key, pinned](TChessboard* b) {
-    StateOf(b).m_HeuristicLine.m_ucKeyWhiteFigureNow = movetest::Sq(key);
+    StateOf(b).m_HeuristicLine.m_LightSearch.m_ucKeyWhiteFigureNow = movetest::Sq(key);
     WritableHeuristicSettings(StateOf(b)).m_ucKeyWhiteFigurePinnedSquare = movetest::Sq(pinned);
   };
 }

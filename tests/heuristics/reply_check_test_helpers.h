@@ -35,7 +35,7 @@ class TReplyLine {
     UseSearchLayerHooks(m_Root.get());
     m_Root->m_uiSpecialHeuristics = word;
     for (const char* square : kept) AddDontLetFigureUnblockSquare(m_Root.get(), movetest::Sq(square));
-    StateOf(m_Root.get()).m_HeuristicLine.m_bKeptBlockedSetAtRoot = follow;
+    StateOf(m_Root.get()).m_HeuristicLine.m_KeptBlocked.m_bKeptBlockedSetAtRoot = follow;
     m_Root->m_iHeuristicsKey = ComputeHeuristicsKey(m_Root.get());
     m_pBoard = moves.size() == 0 ? m_Root.get() : movetest::PlayLine(m_Root.get(), moves);
     m_bSetUp = m_pBoard != nullptr;

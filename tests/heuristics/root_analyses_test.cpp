@@ -233,7 +233,7 @@ TEST(RootAnalyses, TheMovesAfterWhichTheSeaSnakeHolds) {
     EXPECT_EQ(RecordedMoves(problem), c.m_vMoves) << c.m_pFen;
     EXPECT_EQ(std::memcmp(&before, board.get(), sizeof before), 0) << c.m_pFen;
     const THeuristicLineState& line = StateOf(board.get()).m_HeuristicLine;
-    EXPECT_EQ(line.m_ucTrackedPiece[4], c.m_vMoves.empty() ? NO_SQUARE : BLACK_ROOK) << c.m_pFen;
+    EXPECT_EQ(line.m_Tracking.m_ucTrackedPiece[4], c.m_vMoves.empty() ? NO_SQUARE : BLACK_ROOK) << c.m_pFen;
     board->m_pProblem = nullptr;
   }
 }

@@ -178,7 +178,7 @@ TEST(PrepareRootMoves, ASeaSnakeRootKeepsEveryLegalMove) {
   for (int k = 0; k < n; ++k)
     EXPECT_EQ(std::count_if(list, list + kept, [&](const TMove& m) { return MovesEqual(m, legal[k]); }), 1)
         << movetest::MoveText(legal[k]);
-  const std::uint8_t* tracked = StateOf(b).m_HeuristicLine.m_ucTrackedPiece;
+  const std::uint8_t* tracked = StateOf(b).m_HeuristicLine.m_Tracking.m_ucTrackedPiece;
   ASSERT_LT(tracked[0], 64);
   ASSERT_LT(tracked[1], 64);
   EXPECT_NE(FindSquareProbeMapInCache(*problem->m_mapSquareProbes, b, tracked[0], tracked[1]), nullptr);

@@ -14,6 +14,7 @@
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "heuristics/common/heuristic_parameters.h"
+#include "heuristics/common/heuristic_settings_writer.h"
 #include "heuristics/scorer/black_king_zone_predicates.h"
 #include "heuristics/scorer/capture_and_vacated_square_tests.h"
 #include "heuristics/scorer/figures_not_to_unblock.h"
@@ -36,9 +37,9 @@ THeuristicLineState& Line(TChessboard* b) { return StateOf(b).m_HeuristicLine; }
 // Publishes a White move list for the board, as the filter and the scorer do.
 void Publish(TChessboard* owner, TMove* moves, int count) {
   THeuristicLineState& line = Line(owner);
-  line.m_pStoredWhiteMoves = moves;
-  line.m_ucStoredWhiteMoveCount = static_cast<std::uint8_t>(count);
-  line.m_pStoredWhiteMovesOwner = owner;
+  WritableStoredWhiteMoves(line).m_pStoredWhiteMoves = moves;
+  WritableStoredWhiteMoves(line).m_ucStoredWhiteMoveCount = static_cast<std::uint8_t>(count);
+  WritableStoredWhiteMoves(line).m_pStoredWhiteMovesOwner = owner;
 }
 
 std::vector<TMove> Moves(std::initializer_list<const char*> texts) {
@@ -114,10 +115,10 @@ void SetListed(TChessboard* b, std::initializer_list<int> squares) {
   int i = 0;
   for (const int s : squares) {
     b->m_ucKeptBlockedSquares[i] = static_cast<std::uint8_t>(s);
-    line.m_ucKeptBlockedListedSquares[i] = static_cast<std::uint8_t>(s);
+    line.m_KeptBlocked.m_ucKeptBlockedListedSquares[i] = static_cast<std::uint8_t>(s);
     ++i;
   }
-  line.m_ucKeptBlockedCount = static_cast<std::uint8_t>(i);
+  line.m_KeptBlocked.m_ucKeptBlockedCount = static_cast<std::uint8_t>(i);
   b->m_uiSpecialHeuristics |= SH_DONTLETFIGUREUNBLOCK;
 }
 
@@ -372,7 +373,7 @@ TEST(StoredWhiteMoveEvaluations, ListOfAnotherNodeIsNeverRead) {
   // The node's list is gone; its pointer is still published.
   EXPECT_EQ(EvaluateStoredWhiteMoves(reply, out), 0);
   EXPECT_EQ(GetBestStoredWhiteCaptureValue(reply, false), 0);
-  Line(node).m_pStoredWhiteMoves = nullptr;
+  WritableStoredWhiteMoves(Line(node)).m_pStoredWhiteMoves = nullptr;
 }
 
 // ---- Piece geometry ----

@@ -108,10 +108,14 @@ TEST(DetectAndRecordSeaSnake, KeepsThePatternForTheSearch) {
   b->m_pProblem = &problem;
   ASSERT_TRUE(sea_snake::DetectAndRecordSeaSnake(b.get()));
   const THeuristicLineState& line = StateOf(b.get()).m_HeuristicLine;
-  EXPECT_EQ(std::min(line.m_SeaSnake.m_cPendulumSquare1, line.m_SeaSnake.m_cPendulumSquare2), Sq("b6"));
-  EXPECT_EQ(std::max(line.m_SeaSnake.m_cPendulumSquare1, line.m_SeaSnake.m_cPendulumSquare2), Sq("d6"));
-  EXPECT_EQ(line.m_SeaSnake.m_ucPendulumPiece, BLACK_ROOK);
-  EXPECT_EQ(line.m_ucTrackedPiece[4], BLACK_ROOK);
+  EXPECT_EQ(
+      std::min(line.m_SeaSnakeLine->m_SeaSnake.m_cPendulumSquare1, line.m_SeaSnakeLine->m_SeaSnake.m_cPendulumSquare2),
+      Sq("b6"));
+  EXPECT_EQ(
+      std::max(line.m_SeaSnakeLine->m_SeaSnake.m_cPendulumSquare1, line.m_SeaSnakeLine->m_SeaSnake.m_cPendulumSquare2),
+      Sq("d6"));
+  EXPECT_EQ(line.m_SeaSnakeLine->m_SeaSnake.m_ucPendulumPiece, BLACK_ROOK);
+  EXPECT_EQ(line.m_Tracking.m_ucTrackedPiece[4], BLACK_ROOK);
   EXPECT_FALSE(problem.m_mapIndicationSquares->empty());
   EXPECT_EQ(problem.m_mapIndicationSquares->count(63), 0u);
   // Each duty names a White man, the Black figures it watches and what it
@@ -128,16 +132,16 @@ TEST(DetectAndRecordSeaSnake, KeepsThePatternForTheSearch) {
   // The facts of the detection the king's walk reads go with the squares.
   sea_snake::TSeaSnakeAnalysis analysis;
   const sea_snake::TTrackedPiece record = sea_snake::DetectSeaSnake(b.get(), &analysis);
-  EXPECT_EQ(line.m_SeaSnake.m_bParityFromSquare, record.m_bWideBishopRegion);
-  ASSERT_EQ(line.m_SeaSnake.m_DetectionSquares.m_ucCount, analysis.m_ParalysedPieces.m_ucCount);
+  EXPECT_EQ(line.m_SeaSnakeLine->m_SeaSnake.m_bParityFromSquare, record.m_bWideBishopRegion);
+  ASSERT_EQ(line.m_SeaSnakeLine->m_SeaSnake.m_DetectionSquares.m_ucCount, analysis.m_ParalysedPieces.m_ucCount);
   EXPECT_GT(analysis.m_ParalysedPieces.m_ucCount, 0);
   EXPECT_TRUE(std::equal(analysis.m_ParalysedPieces.begin(), analysis.m_ParalysedPieces.end(),
-                         line.m_SeaSnake.m_DetectionSquares.begin()));
+                         line.m_SeaSnakeLine->m_SeaSnake.m_DetectionSquares.begin()));
   b->m_pProblem = nullptr;
   // Without the pattern nothing is kept.
   TRootBoard none("3r4/2P1P3/3r4/1K6/2Q1P3/8/Q5P1/1r1kbB2 w", 21);
   EXPECT_FALSE(sea_snake::DetectAndRecordSeaSnake(none.get()));
-  EXPECT_EQ(StateOf(none.get()).m_HeuristicLine.m_ucTrackedPiece[0], NO_SQUARE);
+  EXPECT_EQ(StateOf(none.get()).m_HeuristicLine.m_Tracking.m_ucTrackedPiece[0], NO_SQUARE);
 }
 
 TEST(FindWhiteKingRetreatSquare, FarSafeSquareBesideTwoTouchingNeighbours) {
@@ -257,25 +261,25 @@ TEST(BuildSeaSnakeSquareMap, MakesTheMissingMapOfTheTrackedPiece) {
   ASSERT_TRUE(sea_snake::DetectAndRecordSeaSnake(b.get()));
   TSquareProbeCache& cache = *problem.m_mapSquareProbes;
   THeuristicLineState& line = StateOf(b.get()).m_HeuristicLine;
-  const std::uint8_t a = line.m_ucTrackedPiece[0];
-  const std::uint8_t s = line.m_ucTrackedPiece[1];
+  const std::uint8_t a = line.m_Tracking.m_ucTrackedPiece[0];
+  const std::uint8_t s = line.m_Tracking.m_ucTrackedPiece[1];
   const std::shared_ptr<TSquareProbeMap> detected = FindSquareProbeMapInCache(cache, b.get(), a, s);
   ASSERT_NE(detected, nullptr);
   // A cached map stays the one entry.
   sea_snake::BuildSeaSnakeSquareMap(b.get());
   EXPECT_EQ(FindSquareProbeMapInCache(cache, b.get(), a, s), detected);
   cache.clear();
-  std::uint8_t recorded[sizeof line.m_ucTrackedPiece];
-  std::memcpy(recorded, line.m_ucTrackedPiece, sizeof recorded);
-  line.m_ucTrackedPiece[1] = NO_SQUARE;
+  std::uint8_t recorded[sizeof line.m_Tracking.m_ucTrackedPiece];
+  std::memcpy(recorded, line.m_Tracking.m_ucTrackedPiece, sizeof recorded);
+  line.m_Tracking.m_ucTrackedPiece[1] = NO_SQUARE;
   sea_snake::BuildSeaSnakeSquareMap(b.get());
   EXPECT_TRUE(cache.empty());
-  line.m_ucTrackedPiece[1] = s;
+  line.m_Tracking.m_ucTrackedPiece[1] = s;
   sea_snake::BuildSeaSnakeSquareMap(b.get());
   const std::shared_ptr<TSquareProbeMap> built = FindSquareProbeMapInCache(cache, b.get(), a, s);
   ASSERT_NE(built, nullptr);
   EXPECT_EQ(std::memcmp(built->m_cMap, detected->m_cMap, sizeof built->m_cMap), 0);
-  EXPECT_EQ(std::memcmp(recorded, line.m_ucTrackedPiece, sizeof recorded), 0);
+  EXPECT_EQ(std::memcmp(recorded, line.m_Tracking.m_ucTrackedPiece, sizeof recorded), 0);
   b->m_pProblem = nullptr;
 }
 

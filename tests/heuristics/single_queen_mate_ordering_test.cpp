@@ -29,9 +29,9 @@ using movetest::TRootBoard;
 
 void UseKeySquare(TChessboard* board, int square, bool variant) {
   THeuristicLineState& line = StateOf(board).m_HeuristicLine;
-  line.m_uiSingleQueenMateSquares = 0xFFFFFF00u | static_cast<std::uint32_t>(square & 0xFF);
-  line.m_ucSingleQueenMateIndex = 0;
-  line.m_cSingleQueenMateVariant = variant ? 1 : 0;
+  line.m_SingleQueenMate.m_uiSingleQueenMateSquares = 0xFFFFFF00u | static_cast<std::uint32_t>(square & 0xFF);
+  line.m_SingleQueenMate.m_ucSingleQueenMateIndex = 0;
+  line.m_SingleQueenMate.m_cSingleQueenMateVariant = variant ? 1 : 0;
 }
 
 bool IsDoubleStep(const TChessboard* board, TMove m) {

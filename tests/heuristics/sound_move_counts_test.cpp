@@ -76,7 +76,7 @@ TEST(MobilityCounts, MovableFiguresUpToTwo) {
   TRootBoard three("b6k/8/8/4n3/8/8/3r4/K7 b", kSoundCountPlies);
   EXPECT_EQ(CountMovableBlackFiguresUpToTwo(three.get()), 2);
   // Square order: d2 then e5; the third (a8) is never looked at.
-  EXPECT_EQ(StateOf(three.get()).m_HeuristicLine.m_ucMovableBlackFigureSquare, Sq("e5"));
+  EXPECT_EQ(StateOf(three.get()).m_HeuristicLine.m_Mobility.m_ucMovableBlackFigureSquare, Sq("e5"));
   TRootBoard one("7k/8/8/4n3/8/8/8/K7 w", kSoundCountPlies + 1);
   EXPECT_EQ(CountMovableBlackFiguresUpToTwo(one.get()), 1);
   TRootBoard none("7k/7p/8/8/8/8/8/K7 b", kSoundCountPlies);

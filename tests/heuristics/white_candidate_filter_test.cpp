@@ -20,6 +20,7 @@
 #include "board/search_context.h"
 #include "board/search_hooks.h"
 #include "board/special_heuristic_bits.h"
+#include "heuristics/common/heuristic_settings_writer.h"
 #include "heuristics/filter/filter_call.h"
 #include "heuristics/filter/path_decision.h"
 #include "heuristics/heuristics_layer_hooks.h"
@@ -68,16 +69,16 @@ TFilterRun Filter(TChessboard* b, std::uint8_t hint = 0) {
   }
   const TSearchStatePlain& st = StateOf(b);
   const std::uint8_t nesting = st.m_Counters.m_ucCandidateFilterNesting;
-  const std::uint8_t published = st.m_HeuristicLine.m_ucStoredWhiteMoveCount;
-  TMove* const publishedMoves = st.m_HeuristicLine.m_pStoredWhiteMoves;
-  const TChessboard* const publishedOwner = st.m_HeuristicLine.m_pStoredWhiteMovesOwner;
+  const std::uint8_t published = st.m_HeuristicLine.m_StoredWhiteMoves->m_ucStoredWhiteMoveCount;
+  TMove* const publishedMoves = st.m_HeuristicLine.m_StoredWhiteMoves->m_pStoredWhiteMoves;
+  const TChessboard* const publishedOwner = st.m_HeuristicLine.m_StoredWhiteMoves->m_pStoredWhiteMovesOwner;
   std::uint8_t marked = 0, unblock = 0;
   run.kept = ApplySpecialHeuristicsToWhiteMoves(b, count, moves, &run.mateMoves, &marked, hint, &unblock);
   run.after = SortedTexts(moves, count);
   EXPECT_EQ(st.m_Counters.m_ucCandidateFilterNesting, nesting);
-  EXPECT_EQ(st.m_HeuristicLine.m_ucStoredWhiteMoveCount, published);
-  EXPECT_EQ(st.m_HeuristicLine.m_pStoredWhiteMoves, publishedMoves);
-  EXPECT_EQ(st.m_HeuristicLine.m_pStoredWhiteMovesOwner, publishedOwner);
+  EXPECT_EQ(st.m_HeuristicLine.m_StoredWhiteMoves->m_ucStoredWhiteMoveCount, published);
+  EXPECT_EQ(st.m_HeuristicLine.m_StoredWhiteMoves->m_pStoredWhiteMoves, publishedMoves);
+  EXPECT_EQ(st.m_HeuristicLine.m_StoredWhiteMoves->m_pStoredWhiteMovesOwner, publishedOwner);
   EXPECT_GE(run.kept, 0);
   EXPECT_LE(run.kept, count);
   return run;
@@ -242,8 +243,8 @@ TEST(WhiteCandidateFilter, EveryExitRestoresNestingListAndBoard) {
   TSearchStatePlain& st = StateOf(b.get());
   TMove published[4] = {};
   for (std::uint8_t from = 1; from <= deepest; ++from) {
-    st.m_HeuristicLine.m_pStoredWhiteMoves = published;
-    st.m_HeuristicLine.m_ucStoredWhiteMoveCount = 3;
+    WritableStoredWhiteMoves(st.m_HeuristicLine).m_pStoredWhiteMoves = published;
+    WritableStoredWhiteMoves(st.m_HeuristicLine).m_ucStoredWhiteMoveCount = 3;
     g_ucThrowFromNesting = from;
     unsigned char before[sizeof(TChessboard)];
     std::memcpy(before, b.get(), sizeof before);
@@ -256,12 +257,12 @@ TEST(WhiteCandidateFilter, EveryExitRestoresNestingListAndBoard) {
         << "from nesting " << int{from};
     EXPECT_EQ(std::memcmp(before, b.get(), sizeof before), 0) << "from nesting " << int{from};
     EXPECT_EQ(st.m_Counters.m_ucCandidateFilterNesting, 0);
-    EXPECT_EQ(st.m_HeuristicLine.m_pStoredWhiteMoves, published);
-    EXPECT_EQ(st.m_HeuristicLine.m_ucStoredWhiteMoveCount, 3);
+    EXPECT_EQ(st.m_HeuristicLine.m_StoredWhiteMoves->m_pStoredWhiteMoves, published);
+    EXPECT_EQ(st.m_HeuristicLine.m_StoredWhiteMoves->m_ucStoredWhiteMoveCount, 3);
   }
   g_ucThrowFromNesting = 0;
-  st.m_HeuristicLine.m_pStoredWhiteMoves = nullptr;
-  st.m_HeuristicLine.m_ucStoredWhiteMoveCount = 0;
+  WritableStoredWhiteMoves(st.m_HeuristicLine).m_pStoredWhiteMoves = nullptr;
+  WritableStoredWhiteMoves(st.m_HeuristicLine).m_ucStoredWhiteMoveCount = 0;
   b->m_pSearchContext->m_Hooks.m_pHeuristicChoice = nullptr;
 }
 

@@ -4,6 +4,7 @@
 
 #include "board/make_white_move.h"
 #include "brute_force_moves.h"
+#include "heuristics/common/heuristic_settings_writer.h"
 #include "move_test_helpers.h"
 #include "predicates/candidate_reply_refutations.h"
 #include "random_positions.h"
@@ -78,15 +79,15 @@ class TStoredMoves {
  public:
   TStoredMoves(TChessboard* board, std::vector<TMove> moves) : m_Moves(std::move(moves)), m_pBoard(board) {
     THeuristicLineState& line = board->m_pSearchContext->m_State.m_Plain.m_HeuristicLine;
-    line.m_ucStoredWhiteMoveCount = static_cast<std::uint8_t>(m_Moves.size());
-    line.m_pStoredWhiteMoves = m_Moves.data();
-    line.m_pStoredWhiteMovesOwner = board;
+    WritableStoredWhiteMoves(line).m_ucStoredWhiteMoveCount = static_cast<std::uint8_t>(m_Moves.size());
+    WritableStoredWhiteMoves(line).m_pStoredWhiteMoves = m_Moves.data();
+    WritableStoredWhiteMoves(line).m_pStoredWhiteMovesOwner = board;
   }
   ~TStoredMoves() {
     THeuristicLineState& line = m_pBoard->m_pSearchContext->m_State.m_Plain.m_HeuristicLine;
-    line.m_ucStoredWhiteMoveCount = 0;
-    line.m_pStoredWhiteMoves = nullptr;
-    line.m_pStoredWhiteMovesOwner = nullptr;
+    WritableStoredWhiteMoves(line).m_ucStoredWhiteMoveCount = 0;
+    WritableStoredWhiteMoves(line).m_pStoredWhiteMoves = nullptr;
+    WritableStoredWhiteMoves(line).m_pStoredWhiteMovesOwner = nullptr;
   }
   TStoredMoves(const TStoredMoves&) = delete;
   TStoredMoves& operator=(const TStoredMoves&) = delete;

@@ -43,7 +43,7 @@ TEST(CountUnlistedBlackPiecesOffEdge, OfficersOffTheEdgeNotKeptBlocked) {
   EXPECT_EQ(CountUnlistedBlackPiecesOffEdge(edge.get()), 0);
   TRootBoard inside("7r/8/8/3q4/4n3/8/8/K6k w");
   EXPECT_EQ(CountUnlistedBlackPiecesOffEdge(inside.get()), 2);
-  inside->m_pSearchContext->m_State->m_HeuristicLine.m_ucKeptBlockedCount = 2;
+  inside->m_pSearchContext->m_State->m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount = 2;
   inside->m_ucKeptBlockedSquares[0] = static_cast<std::uint8_t>(Sq("d5"));
   inside->m_ucKeptBlockedSquares[1] = static_cast<std::uint8_t>(Sq("h8"));  // on the edge: lowers nothing
   EXPECT_EQ(CountUnlistedBlackPiecesOffEdge(inside.get()), 1);

@@ -15,10 +15,11 @@ using movetest::TRootBoard;
 void List(TChessboard* board, std::initializer_list<const char*> listed, bool effective = false,
           std::initializer_list<const char*> current = {}) {
   TSearchStatePlain& state = board->m_pSearchContext->m_State.m_Plain;
-  state.m_HeuristicLine.m_ucKeptBlockedCount = 0;
+  state.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount = 0;
   for (const char* s : listed)
-    state.m_HeuristicLine.m_ucKeptBlockedListedSquares[state.m_HeuristicLine.m_ucKeptBlockedCount++] = Sq(s);
-  state.m_HeuristicLine.m_bKeptBlockedEffective = effective;
+    state.m_HeuristicLine.m_KeptBlocked
+        .m_ucKeptBlockedListedSquares[state.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount++] = Sq(s);
+  state.m_HeuristicLine.m_KeptBlocked.m_bKeptBlockedEffective = effective;
   int i = 0;
   for (const char* s : current) board->m_ucKeptBlockedSquares[i++] = Sq(s);
 }

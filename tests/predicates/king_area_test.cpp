@@ -64,9 +64,9 @@ TEST(TryEnableSingleQueenMate, HeuristicAlreadyOnOrNot) {
   ASSERT_TRUE(b.IsSetUp());
   auto& state = b->m_pSearchContext->m_State;
   // Off, and no pattern recognised: false, no variant.
-  state->m_HeuristicLine.m_cSingleQueenMateVariant = 0;
+  state->m_HeuristicLine.m_SingleQueenMate.m_cSingleQueenMateVariant = 0;
   EXPECT_FALSE(TryEnableSingleQueenMate(b.get()));
-  EXPECT_EQ(state->m_HeuristicLine.m_cSingleQueenMateVariant, -1);
+  EXPECT_EQ(state->m_HeuristicLine.m_SingleQueenMate.m_cSingleQueenMateVariant, -1);
   // Already on and Black not in check: true whatever the pattern tests say.
   b->m_uiSpecialHeuristics |= SH_SINGLEQUEENMATE;
   EXPECT_TRUE(TryEnableSingleQueenMate(b.get()));
@@ -75,7 +75,7 @@ TEST(TryEnableSingleQueenMate, HeuristicAlreadyOnOrNot) {
   ASSERT_TRUE(check.IsSetUp());
   check->m_uiSpecialHeuristics |= SH_SINGLEQUEENMATE;
   EXPECT_FALSE(TryEnableSingleQueenMate(check.get()));
-  EXPECT_EQ(check->m_pSearchContext->m_State->m_HeuristicLine.m_cSingleQueenMateVariant, -1);
+  EXPECT_EQ(check->m_pSearchContext->m_State->m_HeuristicLine.m_SingleQueenMate.m_cSingleQueenMateVariant, -1);
 }
 
 TEST(CanWhiteWinManAfterTrialMove, CheaperAttackerOrNoRecapture) {

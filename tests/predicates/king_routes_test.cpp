@@ -261,14 +261,14 @@ TEST(FindWhiteKingPathStep, AvoidListIsRefused) {
   TRootBoard b("7k/8/8/8/8/8/8/K7 w", kRoutePlies);
   ASSERT_TRUE(b.IsSetUp());
   auto& state = b->m_pSearchContext->m_State;
-  state->m_HeuristicLine.m_ucKingAvoidCount = 2;
-  state->m_HeuristicLine.m_ucKingAvoidSquares[0] = static_cast<std::uint8_t>(Sq("b2"));
-  state->m_HeuristicLine.m_ucKingAvoidSquares[1] = static_cast<std::uint8_t>(Sq("b1"));
+  state->m_HeuristicLine.m_Unwritten.m_ucKingAvoidCount = 2;
+  state->m_HeuristicLine.m_Unwritten.m_ucKingAvoidSquares[0] = static_cast<std::uint8_t>(Sq("b2"));
+  state->m_HeuristicLine.m_Unwritten.m_ucKingAvoidSquares[1] = static_cast<std::uint8_t>(Sq("b1"));
   EXPECT_EQ(FindWhiteKingPathStep(b.get()), Sq("a2"));
-  state->m_HeuristicLine.m_ucKingAvoidSquares[2] = static_cast<std::uint8_t>(Sq("a2"));
-  state->m_HeuristicLine.m_ucKingAvoidCount = 3;
+  state->m_HeuristicLine.m_Unwritten.m_ucKingAvoidSquares[2] = static_cast<std::uint8_t>(Sq("a2"));
+  state->m_HeuristicLine.m_Unwritten.m_ucKingAvoidCount = 3;
   EXPECT_EQ(FindWhiteKingPathStep(b.get()), NO_SQUARE);
-  state->m_HeuristicLine.m_ucKingAvoidCount = 0;
+  state->m_HeuristicLine.m_Unwritten.m_ucKingAvoidCount = 0;
 }
 
 TEST(IsPromotionSquareGuardedOnce, OneBlackGuardAndNoWhiteSupport) {

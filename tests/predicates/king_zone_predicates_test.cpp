@@ -147,15 +147,17 @@ class KeptBlockedPairTest : public ::testing::Test {
     ASSERT_TRUE(m_Board.Set("7k/8/8/8/3n4/2b5/8/K7 w"));
     auto& state = m_Board->m_pSearchContext->m_State;
     m_Board->m_uiSpecialHeuristics |= SH_DONTLETFIGUREUNBLOCK;
-    state->m_HeuristicLine.m_ucKeptBlockedCount = 2;
+    state->m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount = 2;
     const std::uint8_t squares[2] = {static_cast<std::uint8_t>(Sq("c3")), static_cast<std::uint8_t>(Sq("d4"))};
     for (int i = 0; i < 2; ++i) {
       m_Board->m_ucKeptBlockedSquares[i] = squares[i];
-      state->m_HeuristicLine.m_ucKeptBlockedListedSquares[i] = squares[i];
-      state->m_HeuristicLine.m_ucKeptBlockedRootSquares[i] = squares[i];
+      state->m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[i] = squares[i];
+      state->m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedRootSquares[i] = squares[i];
     }
   }
-  std::uint8_t Count() { return m_Board->m_pSearchContext->m_State->m_HeuristicLine.m_ucKeptBlockedCount; }
+  std::uint8_t Count() {
+    return m_Board->m_pSearchContext->m_State->m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount;
+  }
 
   TRootBoard m_Board;
 };
@@ -172,14 +174,15 @@ TEST_F(KeptBlockedPairTest, OneSquareMovesTheRestUp) {
   RemoveKeptBlockedSquaresPair(m_Board.get(), pair);
   ASSERT_EQ(Count(), 1);
   EXPECT_EQ(m_Board->m_ucKeptBlockedSquares[0], Sq("d4"));
-  EXPECT_EQ(m_Board->m_pSearchContext->m_State->m_HeuristicLine.m_ucKeptBlockedListedSquares[0], Sq("d4"));
+  EXPECT_EQ(m_Board->m_pSearchContext->m_State->m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[0],
+            Sq("d4"));
   EXPECT_NE(m_Board->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK, 0u);
 }
 
 TEST_F(KeptBlockedPairTest, AbsentPairComesFromTheTrackedPieceUnderSeaSnake) {
   auto& state = m_Board->m_pSearchContext->m_State;
-  state->m_HeuristicLine.m_ucTrackedPiece[0] = static_cast<std::uint8_t>(Sq("d4"));
-  state->m_HeuristicLine.m_ucTrackedPiece[1] = static_cast<std::uint8_t>(Sq("h1"));
+  state->m_HeuristicLine.m_Tracking.m_ucTrackedPiece[0] = static_cast<std::uint8_t>(Sq("d4"));
+  state->m_HeuristicLine.m_Tracking.m_ucTrackedPiece[1] = static_cast<std::uint8_t>(Sq("h1"));
   RemoveKeptBlockedSquaresPair(m_Board.get(), nullptr);
   EXPECT_EQ(Count(), 2);  // SH_SEASNAKE off: nothing
   m_Board->m_uiSpecialHeuristics |= SH_SEASNAKE;

@@ -70,12 +70,12 @@ TEST(MaterialAndLineScans, FiguresNotToUnblock) {
   TRootBoard root("4k3/8/8/2n5/8/8/8/4K3 b");
   ASSERT_TRUE(root.IsSetUp());
   root->m_ucKeptBlockedSquares[0] = static_cast<std::uint8_t>(Sq("e4"));
-  StateOf(root.get()).m_HeuristicLine.m_ucKeptBlockedCount = 1;
+  StateOf(root.get()).m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount = 1;
   TChessboard* child = PlayLineByHand(root.get(), {"c5e4"});
   EXPECT_FALSE(DoesLastMoveHitFigureNotToUnblock(child));
   child->m_uiSpecialHeuristics = SH_DONTLETFIGUREUNBLOCK;
   EXPECT_TRUE(DoesLastMoveHitFigureNotToUnblock(child));
-  StateOf(root.get()).m_HeuristicLine.m_ucKeptBlockedCount = 0;
+  StateOf(root.get()).m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount = 0;
   EXPECT_FALSE(DoesLastMoveHitFigureNotToUnblock(child));
 }
 

@@ -98,14 +98,14 @@ TEST(FindMovableBlackFigure, KingAndPawnsDoNotCountButACaptureOnlyPawnDoes) {
   // The same pawn as a capture-only pawn, with d4 to take.
   board->m_ucSquares[Sq("e5")] = BLACK_CAPTURE_ONLY_PAWN;
   ASSERT_TRUE(RecomputeChessboardSummary(board.get(), false));
-  board->m_pSearchContext->m_State->m_HeuristicLine.m_ucMovableBlackFigureSquare = 255;
+  board->m_pSearchContext->m_State->m_HeuristicLine.m_Mobility.m_ucMovableBlackFigureSquare = 255;
   EXPECT_EQ(FindMovableBlackFigure(board.get()), 1);
-  EXPECT_EQ(board->m_pSearchContext->m_State->m_HeuristicLine.m_ucMovableBlackFigureSquare, Sq("e5"));
+  EXPECT_EQ(board->m_pSearchContext->m_State->m_HeuristicLine.m_Mobility.m_ucMovableBlackFigureSquare, Sq("e5"));
   // A bishop that can move is found with its square.
   TRootBoard bishop("k7/8/8/8/8/8/8/2b4K b", 4);
   ASSERT_TRUE(bishop.IsSetUp());
   EXPECT_EQ(FindMovableBlackFigure(bishop.get()), 1);
-  EXPECT_EQ(bishop->m_pSearchContext->m_State->m_HeuristicLine.m_ucMovableBlackFigureSquare, Sq("c1"));
+  EXPECT_EQ(bishop->m_pSearchContext->m_State->m_HeuristicLine.m_Mobility.m_ucMovableBlackFigureSquare, Sq("c1"));
 }
 
 // The steps from b6 to the centre (c3 to f6), the Black king on a8 lifted

@@ -163,7 +163,7 @@ TEST(FindShortestGoalDepth, NoGoalNoDepth) {
   TRootBoard b("7k/8/8/8/8/8/8/R6K w");
   ASSERT_TRUE(b.IsSetUp());
   TMove out = MakeMove(1, 2);
-  b->m_pSearchContext->m_State->m_HeuristicLine.m_cGoalSquare = -1;
+  b->m_pSearchContext->m_State->m_HeuristicLine.m_Unwritten.m_cGoalSquare = -1;
   EXPECT_EQ(FindShortestGoalDepth(b.get(), &out), 0);
   EXPECT_EQ(FindShortestGoalDepthVariant(b.get(), &out), 0);
   EXPECT_EQ(FindShortestGoalDepthMixed(b.get(), &out), 0);

@@ -149,16 +149,16 @@ TEST(IsSquareGuardedByBlockedFigure, ByTheListedFigures) {
   ASSERT_TRUE(board.IsSetUp());
   THeuristicLineState& line = StateOf(board.get()).m_HeuristicLine;
   EXPECT_FALSE(IsSquareGuardedByBlockedFigure(board.get(), Sq("b5")));  // nothing listed
-  line.m_ucKeptBlockedListedSquares[0] = Sq("c3");
-  line.m_ucKeptBlockedListedSquares[1] = Sq("d4");
-  line.m_ucKeptBlockedCount = 2;
+  line.m_KeptBlocked.m_ucKeptBlockedListedSquares[0] = Sq("c3");
+  line.m_KeptBlocked.m_ucKeptBlockedListedSquares[1] = Sq("d4");
+  line.m_KeptBlocked.m_ucKeptBlockedCount = 2;
   const struct {
     const char* square;
     bool expected;
   } cases[] = {{"b5", true}, {"d5", true}, {"e4", true}, {"e5", false}, {"c3", false}, {"d4", false}};
   for (const auto& c : cases)
     EXPECT_EQ(IsSquareGuardedByBlockedFigure(board.get(), Sq(c.square)), c.expected) << c.square;
-  line.m_ucKeptBlockedCount = 0;
+  line.m_KeptBlocked.m_ucKeptBlockedCount = 0;
 }
 
 TEST(GetCommonNeighbourSquares, InTheirOrder) {

@@ -126,23 +126,23 @@ TEST(IsDynamicBlockedFigureNearSquareUnguarded, ListedDynamicSquaresOnly) {
   TRootBoard b("7k/8/8/8/8/2n5/8/K7 w");
   ASSERT_TRUE(b.IsSetUp());
   auto& state = b->m_pSearchContext->m_State;
-  state->m_HeuristicLine.m_ucKeptBlockedCount = 1;
+  state->m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount = 1;
   b->m_ucKeptBlockedSquares[0] = static_cast<std::uint8_t>(Sq("c3"));
-  state->m_HeuristicLine.m_ucKeptBlockedListedSquares[0] = static_cast<std::uint8_t>(Sq("c3"));
-  state->m_HeuristicLine.m_DynamicKeptBlockedList.Clear();
+  state->m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[0] = static_cast<std::uint8_t>(Sq("c3"));
+  state->m_HeuristicLine.m_KeptBlocked.m_DynamicKeptBlockedList.Clear();
   EXPECT_FALSE(IsDynamicBlockedFigureNearSquareUnguarded(b.get(), Sq("d4")));
-  state->m_HeuristicLine.m_DynamicKeptBlockedList.Add(static_cast<std::uint8_t>(Sq("c3")));
+  state->m_HeuristicLine.m_KeptBlocked.m_DynamicKeptBlockedList.Add(static_cast<std::uint8_t>(Sq("c3")));
   EXPECT_TRUE(IsDynamicBlockedFigureNearSquareUnguarded(b.get(), Sq("d4")));
   EXPECT_FALSE(IsDynamicBlockedFigureNearSquareUnguarded(b.get(), Sq("e5")));  // not next to it
   // Guarded by a Black man: not unguarded.
   TRootBoard guarded("7k/8/8/8/3p4/2n5/8/K7 w");
   ASSERT_TRUE(guarded.IsSetUp());
   auto& st = guarded->m_pSearchContext->m_State;
-  st->m_HeuristicLine.m_ucKeptBlockedCount = 1;
+  st->m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount = 1;
   guarded->m_ucKeptBlockedSquares[0] = static_cast<std::uint8_t>(Sq("c3"));
-  st->m_HeuristicLine.m_ucKeptBlockedListedSquares[0] = static_cast<std::uint8_t>(Sq("c3"));
-  st->m_HeuristicLine.m_DynamicKeptBlockedList.Clear();
-  st->m_HeuristicLine.m_DynamicKeptBlockedList.Add(static_cast<std::uint8_t>(Sq("c3")));
+  st->m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[0] = static_cast<std::uint8_t>(Sq("c3"));
+  st->m_HeuristicLine.m_KeptBlocked.m_DynamicKeptBlockedList.Clear();
+  st->m_HeuristicLine.m_KeptBlocked.m_DynamicKeptBlockedList.Add(static_cast<std::uint8_t>(Sq("c3")));
   EXPECT_FALSE(IsDynamicBlockedFigureNearSquareUnguarded(guarded.get(), Sq("d4")));
 }
 

@@ -182,7 +182,7 @@ void ExpectDirectMateLeftToTheSearch() {
   EXPECT_EQ(b->m_uiSpecialHeuristics, before.m_uiSpecialHeuristics);
   EXPECT_EQ(b->m_iHeuristicsKey, before.m_iHeuristicsKey);
   EXPECT_EQ(b->m_usPliesLeft, before.m_usPliesLeft);
-  EXPECT_EQ(st.m_HeuristicLine.m_shBlockBlackPawnsPly, -1);
+  EXPECT_EQ(st.m_HeuristicLine.m_QueenLine.m_shBlockBlackPawnsPly, -1);
   EXPECT_FALSE(st.m_Counters.m_bQueenLineProbeActive);
   EXPECT_FALSE(b->m_usNodeFlags & NF_QUEEN_LINE_MARK);
 }

@@ -177,8 +177,8 @@ TEST(RejectingHeuristicOfCandidate, KeptBlockedFiguresMustStayAsListed) {
     node->m_LastMove.m_ucPromotion |= MOVE_MARK_FILTERED;
     TSearchStatePlain& st = StateOf(node);
     WritableHeuristicSettings(st).m_bDontLetPromotedStrict = true;
-    st.m_HeuristicLine.m_ucKeptBlockedCount = 1;
-    st.m_HeuristicLine.m_ucKeptBlockedListedSquares[0] = 12;
+    st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount = 1;
+    st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[0] = 12;
     TMove made{};
     TChessboard* child = MakeCandidate(node, "d1d2", made);
     ASSERT_NE(child, nullptr) << c.name;

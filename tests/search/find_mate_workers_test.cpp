@@ -360,9 +360,9 @@ TEST_F(HandOffRules, SchedulerLevelDepthAndRefusals) {
   st.m_Thread.m_bSchedulerOff = true;
   EXPECT_FALSE(ShouldOpenSchedulerLevel(b, 0));
   st.m_Thread.m_bSchedulerOff = false;
-  st.m_HeuristicLine.m_cQueenLineSquare = 12;
+  st.m_HeuristicLine.m_QueenLine.m_cQueenLineSquare = 12;
   EXPECT_FALSE(ShouldOpenSchedulerLevel(b, 0));
-  st.m_HeuristicLine.m_cQueenLineSquare = -1;
+  st.m_HeuristicLine.m_QueenLine.m_cQueenLineSquare = -1;
   m_Problem.m_bRegisterProbeUsed.store(1);
   EXPECT_FALSE(ShouldOpenSchedulerLevel(b, 0));
   m_Problem.m_bRegisterProbeUsed.store(0);

@@ -31,7 +31,7 @@ using movetest::Sq;
 using movetest::TRootBoard;
 
 void SetQueenSquares(TChessboard* b, int q0, int q1, int q2, int q3) {
-  std::uint8_t* q = StateOf(b).m_HeuristicLine.m_ZugzwangTriangles.m_ucQueenSquares;
+  std::uint8_t* q = StateOf(b).m_HeuristicLine.m_QueenLine.m_ZugzwangTriangles.m_ucQueenSquares;
   q[0] = static_cast<std::uint8_t>(q0);
   q[1] = static_cast<std::uint8_t>(q1);
   q[2] = static_cast<std::uint8_t>(q2);
@@ -94,7 +94,7 @@ TEST(IsSuggestedQueenMoveSound, AsksForAMateAfterTheReplyThatLeavesThePattern) {
     UseSearchLayerHooks(root.get());
     TChessboard* b = root.get();
     b->m_ucSearchMode = 2;
-    std::memset(&StateOf(b).m_HeuristicLine.m_ZugzwangTriangles, 0, sizeof(TZugzwangTrianglePattern));
+    std::memset(&StateOf(b).m_HeuristicLine.m_QueenLine.m_ZugzwangTriangles, 0, sizeof(TZugzwangTrianglePattern));
     TChessboard* after = materef::PlayOnChild(b, movetest::ParseMove(c.move));
     TMove replies[materef::kMoveRoom];
     ASSERT_EQ(materef::LegalMoves(after, replies), 1) << c.name;
@@ -240,7 +240,7 @@ std::vector<std::string> RootKeys(TChessboard* b, int plies) {
 // the suggestion: the root puts it first, and the keys stay the same.
 bool SetPatternOfPosition(TChessboard* b) {
   if (b->m_ucFigureCounts[FC_WHITE_QUEENS] != 1 || b->m_ucFigureCounts[FC_BLACK_ROOKS] == 0) return false;
-  TZugzwangTrianglePattern& pattern = StateOf(b).m_HeuristicLine.m_ZugzwangTriangles;
+  TZugzwangTrianglePattern& pattern = StateOf(b).m_HeuristicLine.m_QueenLine.m_ZugzwangTriangles;
   std::memcpy(pattern.m_ucReference, b->m_ucSquares, 64);
   int queen = 0, rook = 0;
   for (int s = 0; s < 64; ++s) {
@@ -269,11 +269,11 @@ TEST(FindMateRoot, SuggestedQueenMovesLeaveTheKeysAsTheyAre) {
     ++tried;
     const std::string where = matepos::Describe(b);
     const std::vector<std::string> expected = refcheck::ReferenceKeys(b, 5);
-    StateOf(b).m_HeuristicLine.m_bZugzwangTrianglesOn = false;
+    StateOf(b).m_HeuristicLine.m_QueenLine.m_bZugzwangTrianglesOn = false;
     const std::vector<std::string> plain = RootKeys(b, 5);
-    StateOf(b).m_HeuristicLine.m_bZugzwangTrianglesOn = true;
+    StateOf(b).m_HeuristicLine.m_QueenLine.m_bZugzwangTrianglesOn = true;
     const std::vector<std::string> ordered = RootKeys(b, 5);
-    StateOf(b).m_HeuristicLine.m_bZugzwangTrianglesOn = false;
+    StateOf(b).m_HeuristicLine.m_QueenLine.m_bZugzwangTrianglesOn = false;
     EXPECT_EQ(plain, expected) << where;
     EXPECT_EQ(ordered, expected) << where;
     withKeys += !expected.empty();

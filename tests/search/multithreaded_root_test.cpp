@@ -954,9 +954,10 @@ constexpr int kQueenPlies = 5;
 
 void UseQueenKeySquare(TChessboard* board) {
   TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
-  st.m_HeuristicLine.m_uiSingleQueenMateSquares = 0xFFFFFF00u | static_cast<std::uint32_t>(movetest::Sq("b8"));
-  st.m_HeuristicLine.m_ucSingleQueenMateIndex = 0;
-  st.m_HeuristicLine.m_cSingleQueenMateVariant = 0;
+  st.m_HeuristicLine.m_SingleQueenMate.m_uiSingleQueenMateSquares =
+      0xFFFFFF00u | static_cast<std::uint32_t>(movetest::Sq("b8"));
+  st.m_HeuristicLine.m_SingleQueenMate.m_ucSingleQueenMateIndex = 0;
+  st.m_HeuristicLine.m_SingleQueenMate.m_cSingleQueenMateVariant = 0;
 }
 
 const std::vector<std::string>& QueenKeys() {

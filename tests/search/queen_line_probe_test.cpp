@@ -53,7 +53,7 @@ class QueenLineProbe : public ::testing::Test {
     EXPECT_EQ(after->m_iHeuristicsKey, before->m_iHeuristicsKey);
     EXPECT_EQ(after->m_usPliesLeft, before->m_usPliesLeft);
     EXPECT_EQ(std::memcmp(after->m_ucSquares, before->m_ucSquares, 64), 0);
-    EXPECT_EQ(st.m_HeuristicLine.m_shBlockBlackPawnsPly, -1);
+    EXPECT_EQ(st.m_HeuristicLine.m_QueenLine.m_shBlockBlackPawnsPly, -1);
     EXPECT_FALSE(st.m_Counters.m_bQueenLineProbeActive);
   }
 };
@@ -79,7 +79,7 @@ TEST_F(QueenLineProbe, EntryRules) {
     TMove move{};
     EXPECT_FALSE(ProbeQueenLineThroughBlackRook(b.get(), &move)) << c.name;
     EXPECT_FALSE(b->m_usNodeFlags & NF_QUEEN_LINE_MARK) << c.name;
-    EXPECT_EQ(st.m_HeuristicLine.m_ucQueenLineMarkSquare, 0xFF) << c.name;
+    EXPECT_EQ(st.m_HeuristicLine.m_QueenLine.m_ucQueenLineMarkSquare, 0xFF) << c.name;
     EXPECT_EQ(st.m_Counters.m_bQueenLineProbeActive, c.active) << c.name;
   }
   // White in check.
@@ -101,7 +101,7 @@ TEST_F(QueenLineProbe, ADirectMateLeavesItToTheSearch) {
   EXPECT_FALSE(ProbeQueenLineThroughBlackRook(b.get(), &move));
   ExpectLeftAlone(&before, b.get());
   EXPECT_FALSE(b->m_usNodeFlags & NF_QUEEN_LINE_MARK);
-  EXPECT_EQ(b->m_pSearchContext->m_State->m_HeuristicLine.m_ucQueenLineMarkSquare, 0xFF);
+  EXPECT_EQ(b->m_pSearchContext->m_State->m_HeuristicLine.m_QueenLine.m_ucQueenLineMarkSquare, 0xFF);
 }
 
 }  // namespace

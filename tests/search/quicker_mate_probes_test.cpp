@@ -179,7 +179,7 @@ TEST_F(QuickerMateProbe, ToleranceSequence) {
 }
 
 TEST_F(QuickerMateProbe, RookPawnPatternArmsOnlyWithOnePieceAgainstNone) {
-  State().m_HeuristicLine.m_bRookPawnPattern = true;
+  State().m_HeuristicLine.m_Unwritten.m_bRookPawnPattern = true;
   // One White rook, no Black piece: armed.
   EXPECT_FALSE(Probe<11>(Board(41)));
   EXPECT_EQ(Tolerances()[2], 18);
@@ -188,7 +188,7 @@ TEST_F(QuickerMateProbe, RookPawnPatternArmsOnlyWithOnePieceAgainstNone) {
   ASSERT_TRUE(m_Board.Set("kn6/8/8/8/8/8/8/K6R w"));
   EXPECT_FALSE(Probe<11>(Board(41)));
   for (std::uint16_t t : Tolerances()) EXPECT_EQ(t, 0);
-  State().m_HeuristicLine.m_bRookPawnPattern = false;
+  State().m_HeuristicLine.m_Unwritten.m_bRookPawnPattern = false;
 }
 
 // A nested probe adds its distance for its runs and takes it off again.

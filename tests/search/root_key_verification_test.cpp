@@ -82,7 +82,7 @@ TEST(AnalyseRootMove, AMateInventedByHoldingBlacksPawnsIsRefusedInBothRoots) {
     ASSERT_TRUE(materef::ReferenceKeys(b, kPawnDefencePlies).empty());
     const TMove check = movetest::ParseMove("c1b2");
     SetHeuristics(b, SH_USEBLOCKBLACKPAWNSLEVEL, 1);
-    b->m_pSearchContext->m_State.m_Plain.m_HeuristicLine.m_shBlockBlackPawnsPly = kPawnDefencePlies - 1;
+    b->m_pSearchContext->m_State.m_Plain.m_HeuristicLine.m_QueenLine.m_shBlockBlackPawnsPly = kPawnDefencePlies - 1;
     // The pruned search alone takes the check for mate.
     TChessboard* child = ChildSlotOf(b);
     *child = *b;

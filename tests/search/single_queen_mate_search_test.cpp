@@ -34,9 +34,9 @@ using movetest::TRootBoard;
 // One key square in use (variant 0), the heuristic on.
 void UseKeySquare(TChessboard* b, int square) {
   TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
-  st.m_HeuristicLine.m_uiSingleQueenMateSquares = 0xFFFFFF00u | static_cast<std::uint32_t>(square);
-  st.m_HeuristicLine.m_ucSingleQueenMateIndex = 0;
-  st.m_HeuristicLine.m_cSingleQueenMateVariant = 0;
+  st.m_HeuristicLine.m_SingleQueenMate.m_uiSingleQueenMateSquares = 0xFFFFFF00u | static_cast<std::uint32_t>(square);
+  st.m_HeuristicLine.m_SingleQueenMate.m_ucSingleQueenMateIndex = 0;
+  st.m_HeuristicLine.m_SingleQueenMate.m_cSingleQueenMateVariant = 0;
   b->m_uiSpecialHeuristics = SH_SINGLEQUEENMATE;
   b->m_iHeuristicsKey = ComputeHeuristicsKey(b);
 }

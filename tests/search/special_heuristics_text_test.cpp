@@ -37,8 +37,8 @@ struct TTextBoard {
     WritableHeuristicSettings(st).m_usDeferCheckMoves = 0;
     WritableHeuristicSettings(st).m_bRelaxForExtEdgeOnly = false;
     WritableHeuristicSettings(st).m_bApplyDLFUDynamically = true;
-    st.m_HeuristicLine.m_ucKeptBlockedCount = 0;
-    st.m_HeuristicLine.m_bKeptBlockedEffective = false;
+    st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount = 0;
+    st.m_HeuristicLine.m_KeptBlocked.m_bKeptBlockedEffective = false;
     WritableHeuristicSettings(st).m_cKeepNearCornerDistance = 0;
     WritableHeuristicSettings(st).m_ucMainDiagonalBlackPiece = 0xFF;
     WritableForcedMateSettings(st).m_bForcedMateInitialEdgePass = false;
@@ -122,7 +122,7 @@ TEST(SpecialHeuristicDetail, TheDetailOfEachBit) {
        [](S& s, B&, P&) {
          WritableHeuristicSettings(s).m_bRelaxOnAdvancedPawn = true;
          WritableHeuristicSettings(s).m_usDeferCheckMoves = 2;
-         s.m_HeuristicLine.m_usDeferCheckFromPly = 9;
+         s.m_HeuristicLine.m_EdgeChecks.m_usDeferCheckFromPly = 9;
          WritableHeuristicSettings(s).m_bEdgeInclCorner = true;
        },
        "incl.corner,A,D2,M9"},
@@ -131,7 +131,7 @@ TEST(SpecialHeuristicDetail, TheDetailOfEachBit) {
          WritableHeuristicSettings(s).m_ucRelaxOnCapturedFigures = 2;
          WritableHeuristicSettings(s).m_bRelaxOnAdvancedPawn = true;
          WritableHeuristicSettings(s).m_usDeferCheckMoves = 4;
-         s.m_HeuristicLine.m_usDeferCheckFromPly = 11;
+         s.m_HeuristicLine.m_EdgeChecks.m_usDeferCheckFromPly = 11;
          WritableHeuristicSettings(s).m_bEdgeInclCorner = true;
          WritableHeuristicSettings(s).m_bExtEdgeStrict = true;
        },
@@ -147,16 +147,16 @@ TEST(SpecialHeuristicDetail, TheDetailOfEachBit) {
       {"main diagonal, none", SH_DONTLEAVEMAINDIAGONAL, [](S&, B&, P&) {}, ""},
       {"kept blocked", SH_DONTLETFIGUREUNBLOCK,
        [](S& s, B&, P&) {
-         s.m_HeuristicLine.m_ucKeptBlockedCount = 2;
-         s.m_HeuristicLine.m_ucKeptBlockedListedSquares[0] = 0;
-         s.m_HeuristicLine.m_ucKeptBlockedListedSquares[1] = 63;
+         s.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount = 2;
+         s.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[0] = 0;
+         s.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[1] = 63;
        },
        "A1,H8"},
       {"kept blocked, effective", SH_DONTLETFIGUREUNBLOCK,
        [](S& s, B&, P&) {
-         s.m_HeuristicLine.m_bKeptBlockedEffective = true;
-         s.m_HeuristicLine.m_ucKeptBlockedCount = 1;
-         s.m_HeuristicLine.m_ucKeptBlockedListedSquares[0] = 12;
+         s.m_HeuristicLine.m_KeptBlocked.m_bKeptBlockedEffective = true;
+         s.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount = 1;
+         s.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[0] = 12;
        },
        "EFF,E2"},
       {"forced mate check only", SH_FINDFORCEDMATE,
@@ -197,22 +197,22 @@ TEST(SpecialHeuristicDetail, TheDetailOfEachBit) {
        [](S& s, B&, P&) { WritableHeuristicSettings(s).m_cKeepNearCornerDistance = -3; }, "3M"},
       {"sea snake", SH_SEASNAKE,
        [](S& s, B&, P&) {
-         s.m_HeuristicLine.m_SeaSnake.m_cApproachSquare = 19;
-         s.m_HeuristicLine.m_SeaSnake.m_ucTurnBackSquare = 255;
+         WritableSeaSnake(s).m_SeaSnake.m_cApproachSquare = 19;
+         WritableSeaSnake(s).m_SeaSnake.m_ucTurnBackSquare = 255;
        },
        "D3,"},
       {"sea snake with the detection's count", SH_SEASNAKE,
        [](S& s, B&, P&) {
-         s.m_HeuristicLine.m_SeaSnake.m_cApproachSquare = 19;
-         s.m_HeuristicLine.m_SeaSnake.m_ucTurnBackSquare = 20;
-         s.m_HeuristicLine.m_cSeaSnakeCount = 12;
+         WritableSeaSnake(s).m_SeaSnake.m_cApproachSquare = 19;
+         WritableSeaSnake(s).m_SeaSnake.m_ucTurnBackSquare = 20;
+         WritableSeaSnake(s).m_cSeaSnakeCount = 12;
        },
        "D3,E3,12"},
       {"sea snake, a count of 0 or below not shown", SH_SEASNAKE,
        [](S& s, B&, P&) {
-         s.m_HeuristicLine.m_SeaSnake.m_cApproachSquare = 19;
-         s.m_HeuristicLine.m_SeaSnake.m_ucTurnBackSquare = 20;
-         s.m_HeuristicLine.m_cSeaSnakeCount = -1;
+         WritableSeaSnake(s).m_SeaSnake.m_cApproachSquare = 19;
+         WritableSeaSnake(s).m_SeaSnake.m_ucTurnBackSquare = 20;
+         WritableSeaSnake(s).m_cSeaSnakeCount = -1;
        },
        "D3,E3"},
       {"a bit without a detail", SH_AREKINGSNEAR, [](S&, B&, P&) {}, ""},

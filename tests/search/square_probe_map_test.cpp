@@ -195,7 +195,7 @@ TEST_F(SquareProbeMapTest, NormalisingTheKeyRemovesTheKingAndOneBlackMan) {
   for (const TRow& row : rows) {
     TRootBoard board(row.fen, 11);
     ASSERT_TRUE(board.IsSetUp()) << row.fen;
-    std::uint8_t* tracked = board->m_pSearchContext->m_State->m_HeuristicLine.m_ucTrackedPiece;
+    std::uint8_t* tracked = board->m_pSearchContext->m_State->m_HeuristicLine.m_Tracking.m_ucTrackedPiece;
     tracked[0] = tracked[1] = NO_SQUARE;
     std::uint8_t key[64];
     std::memcpy(key, board->m_ucSquares, 64);
@@ -214,7 +214,7 @@ TEST_F(SquareProbeMapTest, NormalisingTheKeyRemovesTheKingAndOneBlackMan) {
 
 TEST_F(SquareProbeMapTest, ATrackedManIsTakenOutWhereItStands) {
   TRootBoard board("7k/8/8/8/3r4/8/8/K7 w", 11);
-  std::uint8_t* tracked = board->m_pSearchContext->m_State->m_HeuristicLine.m_ucTrackedPiece;
+  std::uint8_t* tracked = board->m_pSearchContext->m_State->m_HeuristicLine.m_Tracking.m_ucTrackedPiece;
   tracked[0] = static_cast<std::uint8_t>(Sq("d4"));
   tracked[1] = NO_SQUARE;
   tracked[4] = BLACK_ROOK;

@@ -502,7 +502,7 @@ TEST_F(AnalysisTest, TheAnalysedPositionIsTheRootOfTheSearch) {
     EXPECT_EQ(result.m_Verdict, TDefenceVerdict::Mate) << context;
     ASSERT_FALSE(result.m_vMoves.empty()) << context;
     EXPECT_EQ(movetest::MoveText(result.m_vMoves.front()), "h8h7") << context;
-    EXPECT_EQ(StateOf(board).m_HeuristicLine.m_cQueenLineSquare, -1) << context;
+    EXPECT_EQ(StateOf(board).m_HeuristicLine.m_QueenLine.m_cQueenLineSquare, -1) << context;
     EXPECT_EQ(board->m_usRootPlies, 11) << context;
   }
 }

@@ -40,11 +40,11 @@ void SetDistinctSettings(TChessProblem& problem, TChessboard* board) {
   WritableHeuristicSettings(c).m_bDontLetKingMoveStrict = true;
   WritableHeuristicSettings(c).m_bDontLetKingMoveAllowExceptions = true;
   WritableHeuristicSettings(c).m_cKeepNearCornerDistance = 3;
-  c.m_HeuristicLine.m_ucKeptBlockedCount = 1;
-  c.m_HeuristicLine.m_ucKeptBlockedListedSquares[0] = 56;
-  c.m_HeuristicLine.m_ucKeptBlockedRootSquares[0] = 56;
-  c.m_HeuristicLine.m_ucKeptBlockedListedSquares[1] = 33;  // beyond the count
-  c.m_HeuristicLine.m_ucKeptBlockedRootSquares[1] = 33;
+  c.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount = 1;
+  c.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[0] = 56;
+  c.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedRootSquares[0] = 56;
+  c.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[1] = 33;  // beyond the count
+  c.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedRootSquares[1] = 33;
   WritableHeuristicSettings(c).m_ucKeyWhiteFigureSquare = 0;
   WritableHeuristicSettings(c).m_usDeferCheckMoves = 7;
   HeuristicParameters(c).m_usDeferCheckMark = 9;
@@ -138,8 +138,8 @@ TEST_F(HeuristicSnapshot, AnalysisStartsFromTheSolvesSettings) {
   EXPECT_TRUE(c.m_Heuristics->m_bDontLetKingMoveStrict);
   EXPECT_TRUE(c.m_Heuristics->m_bDontLetKingMoveAllowExceptions);
   EXPECT_EQ(c.m_Heuristics->m_cKeepNearCornerDistance, 3);
-  EXPECT_EQ(c.m_HeuristicLine.m_ucKeptBlockedCount, 1);
-  EXPECT_EQ(c.m_HeuristicLine.m_ucKeptBlockedListedSquares[1], 255);
+  EXPECT_EQ(c.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount, 1);
+  EXPECT_EQ(c.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[1], 255);
   EXPECT_EQ(c.m_Heuristics->m_usDeferCheckMoves, 7);
   EXPECT_EQ(HeuristicParameters(c).m_usDeferCheckMark, 9);
   EXPECT_EQ(c.m_Heuristics->m_ucRelaxOnCapturedFigures, 2);
@@ -201,7 +201,7 @@ TEST_F(HeuristicSnapshot, HandEnteredSeaSnakeSquaresReachAFreshContext) {
     root->m_uiSpecialHeuristics = SH_SEASNAKE;
     TSearchStatePlain& c = ContextOf(root);
     WritableHeuristicSettings(c).m_bSeaSnakeManualSquares = byHand;
-    TSeaSnakeData& entered = c.m_HeuristicLine.m_SeaSnake;
+    TSeaSnakeData& entered = WritableSeaSnake(c).m_SeaSnake;
     entered.m_cPendulumSquare2 = 10;
     entered.m_cPendulumSquare1 = 11;
     entered.m_cApproachSquare = 12;
@@ -212,7 +212,7 @@ TEST_F(HeuristicSnapshot, HandEnteredSeaSnakeSquaresReachAFreshContext) {
     TChessboard next(true);
     std::memcpy(next.m_ucSquares, root->m_ucSquares, 64);
     next.m_pProblem = &m_Problem;
-    TSeaSnakeData& own = ContextOf(&next).m_HeuristicLine.m_SeaSnake;
+    TSeaSnakeData& own = WritableSeaSnake(ContextOf(&next)).m_SeaSnake;
     own.m_cPendulumSquare2 = 40;
     own.m_cPendulumSquare1 = 41;
     own.m_cApproachSquare = 42;

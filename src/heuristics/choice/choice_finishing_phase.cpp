@@ -261,9 +261,9 @@ void MarkKeptFiguresFollowed(TChessboard* board) {
   if (!Has(board, SH_DONTLETFIGUREUNBLOCK)) return;
   THeuristicLineState& line = StateOf(board).m_HeuristicLine;
   for (const std::uint8_t sq : board->m_ucKeptBlockedSquares)
-    if (sq < 64 && IsBlackPawnCode(board->m_ucSquares[sq])) line.m_bKeptBlockedPawnsAllowed = true;
+    if (sq < 64 && IsBlackPawnCode(board->m_ucSquares[sq])) line.m_KeptBlocked.m_bKeptBlockedPawnsAllowed = true;
   HeuristicParameters(StateOf(board)).m_Relaxation.m_bDontLetFigureUnblockCurrentSquares = true;
-  line.m_usKeptBlockedStartPlies = board->m_usPliesLeft;
+  line.m_KeptBlocked.m_usKeptBlockedStartPlies = board->m_usPliesLeft;
 }
 
 // Step 6: against a lone free Black queen the edge relaxes once it is taken.
@@ -305,7 +305,7 @@ void GiveWayToSeaSnake(TChessboard* board, const TChoiceSurvey& s) {
 // White mates once the tracked piece is gone, and a king caged by pawns
 // needs no edge heuristic beside the sea snake.
 void MakeRoomForSeaSnake(TChessboard* board, const TChoiceSurvey& s) {
-  const std::uint8_t* tracked = StateOf(board).m_HeuristicLine.m_ucTrackedPiece;
+  const std::uint8_t* tracked = StateOf(board).m_HeuristicLine.m_Tracking.m_ucTrackedPiece;
   constexpr int kMateWithoutPiece = 5;  // the record's byte of that mate
   if ((Has(board, SH_SEASNAKE) || s.m_ucWhiteMoveAnalysis != 0) && tracked[kMateWithoutPiece] != 0)
     RemoveKeptBlockedSquaresPair(board, tracked);

@@ -243,23 +243,27 @@ bool SuitsQueenSavedOnTheEdge(const TChessboard* board, const TFewMen& m) {
 void KeepBlackFiguresAgainstTwoKnights(TChessboard* board) {
   THeuristicLineState& line = StateOf(board).m_HeuristicLine;
   if (!Has(board, SH_DONTLETFIGUREUNBLOCK)) {
-    line.m_ucKeptBlockedCount = 0;
-    std::fill(std::begin(line.m_ucKeptBlockedListedSquares), std::end(line.m_ucKeptBlockedListedSquares), NO_SQUARE);
-    std::fill(std::begin(line.m_ucKeptBlockedRootSquares), std::end(line.m_ucKeptBlockedRootSquares), NO_SQUARE);
+    line.m_KeptBlocked.m_ucKeptBlockedCount = 0;
+    std::fill(std::begin(line.m_KeptBlocked.m_ucKeptBlockedListedSquares),
+              std::end(line.m_KeptBlocked.m_ucKeptBlockedListedSquares), NO_SQUARE);
+    std::fill(std::begin(line.m_KeptBlocked.m_ucKeptBlockedRootSquares),
+              std::end(line.m_KeptBlocked.m_ucKeptBlockedRootSquares), NO_SQUARE);
     std::fill(std::begin(board->m_ucKeptBlockedSquares), std::end(board->m_ucKeptBlockedSquares), NO_SQUARE);
     Set(board, SH_DONTLETFIGUREUNBLOCK);
-    line.m_bKeptBlockedSetAtRoot = board->m_usPliesLeft == board->m_usRootPlies;
-    line.m_usKeptBlockedStartPlies = board->m_usPliesLeft;
+    line.m_KeptBlocked.m_bKeptBlockedSetAtRoot = board->m_usPliesLeft == board->m_usRootPlies;
+    line.m_KeptBlocked.m_usKeptBlockedStartPlies = board->m_usPliesLeft;
   }
-  const int kSlots = static_cast<int>(std::size(line.m_ucKeptBlockedListedSquares));
-  for (int s = 0; s < 64 && line.m_ucKeptBlockedCount < kSlots; ++s) {
+  const int kSlots = static_cast<int>(std::size(line.m_KeptBlocked.m_ucKeptBlockedListedSquares));
+  for (int s = 0; s < 64 && line.m_KeptBlocked.m_ucKeptBlockedCount < kSlots; ++s) {
     const TFigureCode code = board->m_ucSquares[s];
     if (!IsBlack(code) || code == BLACK_KING || code == BLACK_PAWN) continue;
-    const std::uint8_t* listed = line.m_ucKeptBlockedListedSquares;
-    if (std::find(listed, listed + line.m_ucKeptBlockedCount, s) != listed + line.m_ucKeptBlockedCount) continue;
-    const int i = line.m_ucKeptBlockedCount++;
-    line.m_ucKeptBlockedListedSquares[i] = line.m_ucKeptBlockedRootSquares[i] = board->m_ucKeptBlockedSquares[i] =
-        static_cast<std::uint8_t>(s);
+    const std::uint8_t* listed = line.m_KeptBlocked.m_ucKeptBlockedListedSquares;
+    if (std::find(listed, listed + line.m_KeptBlocked.m_ucKeptBlockedCount, s) !=
+        listed + line.m_KeptBlocked.m_ucKeptBlockedCount)
+      continue;
+    const int i = line.m_KeptBlocked.m_ucKeptBlockedCount++;
+    line.m_KeptBlocked.m_ucKeptBlockedListedSquares[i] = line.m_KeptBlocked.m_ucKeptBlockedRootSquares[i] =
+        board->m_ucKeptBlockedSquares[i] = static_cast<std::uint8_t>(s);
   }
 }
 
@@ -306,7 +310,8 @@ std::uint16_t SelectSpecialHeuristicsForFewMen(TChessboard* board, bool fewMenCa
   if (keepProbeFlag) ret |= NF_GLOBAL_REGISTER;
   if (!Has(board, SH_DONTLETFIGUREUNBLOCK)) {
     THeuristicLineState& line = st.m_HeuristicLine;
-    line.m_ucKeptBlockedCount = reply_checks::FindFiguresNotToUnblock(board, line.m_ucKeptBlockedListedSquares, false);
+    line.m_KeptBlocked.m_ucKeptBlockedCount =
+        reply_checks::FindFiguresNotToUnblock(board, line.m_KeptBlocked.m_ucKeptBlockedListedSquares, false);
   }
 
   bool loneRook = false;
@@ -320,7 +325,7 @@ std::uint16_t SelectSpecialHeuristicsForFewMen(TChessboard* board, bool fewMenCa
         loneRook = true;
         if (knight && BlackKingHasFlightSquare(board, board->m_cBlackKingFile, board->m_cBlackKingRank)) {
           Set(board, SH_CAPTUREKNIGHT);
-          st.m_HeuristicLine.m_ucCaptureKnightState = 0;
+          st.m_HeuristicLine.m_FilterProbes.m_ucCaptureKnightState = 0;
           h.m_ucRelaxOnCapturedFigures = 1;
           h.m_usDeferCheckMoves = 3;
         } else if (!knight) {
@@ -329,7 +334,7 @@ std::uint16_t SelectSpecialHeuristicsForFewMen(TChessboard* board, bool fewMenCa
         }
       } else if (m.W == 2 && m.wB + m.wN == 1 && knight) {
         Set(board, SH_CAPTUREKNIGHT);
-        st.m_HeuristicLine.m_ucCaptureKnightState = 0;
+        st.m_HeuristicLine.m_FilterProbes.m_ucCaptureKnightState = 0;
         if (m.edge == 0 && Has(board, SH_KEEPKINGONTHEEDGE)) {
           Clear(board, SH_KEEPKINGONTHEEDGE);
           Set(board, SH_KEEPKINGWITHINEXTEDGE);
@@ -371,8 +376,8 @@ std::uint16_t SelectSpecialHeuristicsForFewMen(TChessboard* board, bool fewMenCa
                           (m.W != 0 || m.bR + m.bQ != 0);
       Set(board, figure ? SH_DONTLETPROMOTEDFIGUREMOVE : SH_DONTLETPROMOTEDQUEENMOVE);
     }
-    if (m.wQlive + m.wR <= 1 &&
-        (st.m_HeuristicLine.m_ucKeptBlockedCount != 0 || st.m_HeuristicLine.m_DynamicKeptBlockedList.m_ucCount != 0))
+    if (m.wQlive + m.wR <= 1 && (st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount != 0 ||
+                                 st.m_HeuristicLine.m_KeptBlocked.m_DynamicKeptBlockedList.m_ucCount != 0))
       reply_checks::SetUpFiguresNotToUnblock(board);
     // White's men as they stand, a lost queen among them.
     const int whiteMen = m.wQ + m.wR + m.wB + m.wN + m.wP;

@@ -46,8 +46,8 @@ void ResetChoiceParameters(TChessboard* board) {
   h.m_ucSaveQueenRookMode = 1;
   h.m_bApplyDLFUDynamically = true;
   WritableForcedMateSettings(st).m_cForcedMateWithOtherHeuristics = -1;
-  st.m_HeuristicLine.m_bKeptBlockedPawnsAllowed = false;
-  st.m_HeuristicLine.m_cSeaSnakeCount = 0;
+  st.m_HeuristicLine.m_KeptBlocked.m_bKeptBlockedPawnsAllowed = false;
+  WritableSeaSnake(st).m_cSeaSnakeCount = 0;
   TRelaxationState& r = HeuristicParameters(st).m_Relaxation;
   r.m_bDontLetFigureUnblockCurrentSquares = false;
   r.m_bFiguresNotToUnblockAppliedByFilter = false;

@@ -22,14 +22,14 @@ constexpr std::uint8_t kNone = 255;
 
 bool IsListedNotToUnblock(const TChessboard* board, int square) {
   const THeuristicLineState& line = StateOf(board).m_HeuristicLine;
-  if (line.m_bKeptBlockedEffective) {
+  if (line.m_KeptBlocked.m_bKeptBlockedEffective) {
     for (const std::uint8_t s : board->m_ucKeptBlockedSquares)
       if (s == square) return true;
     return false;
   }
-  const int n = std::min<int>(line.m_ucKeptBlockedCount, 8);
+  const int n = std::min<int>(line.m_KeptBlocked.m_ucKeptBlockedCount, 8);
   for (int i = 0; i < n; ++i)
-    if (line.m_ucKeptBlockedListedSquares[i] == square) return true;
+    if (line.m_KeptBlocked.m_ucKeptBlockedListedSquares[i] == square) return true;
   return false;
 }
 

@@ -135,8 +135,8 @@ bool InKeptBlockedList(const TChessboard* b, int s) {
 // The two rules of the kept-blocked figures for a White man.
 bool HeldByKeptBlockedFigures(TChessboard* b, int s, const TMove* moves, int n) {
   const int ahead = s + 8;
-  if (RankOf(s) < 6 && b->m_ucSquares[ahead] == BLACK_PAWN && StateOf(b).m_HeuristicLine.m_ucKeptBlockedCount != 0 &&
-      IsSquareGuardedByBlockedFigure(b, ahead))
+  if (RankOf(s) < 6 && b->m_ucSquares[ahead] == BLACK_PAWN &&
+      StateOf(b).m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount != 0 && IsSquareGuardedByBlockedFigure(b, ahead))
     return true;
   if (!(b->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK)) return false;
   int onList = 0, target = -1;

@@ -121,8 +121,8 @@ std::uint8_t CountBlackPawnsInKeptBlockedList(const TChessboard* board) {
   const TChessboard* root = GetLineRootBoard(board);
   const THeuristicLineState& line = StateOf(board).m_HeuristicLine;
   std::uint8_t n = 0;
-  for (int i = 0; i < line.m_ucKeptBlockedCount && i < 8; ++i) {
-    const int s = line.m_ucKeptBlockedListedSquares[i];
+  for (int i = 0; i < line.m_KeptBlocked.m_ucKeptBlockedCount && i < 8; ++i) {
+    const int s = line.m_KeptBlocked.m_ucKeptBlockedListedSquares[i];
     if (s < 64 && root->m_ucSquares[s] == BLACK_PAWN) ++n;
   }
   return n;

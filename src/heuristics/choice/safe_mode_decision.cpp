@@ -27,7 +27,7 @@ namespace {
 // The free Black men the confinement analysis of the recorded sea-snake
 // pattern found.
 int FreeBlackMenOfConfinement(const TChessboard* board) {
-  return StateOf(board).m_HeuristicLine.m_SeaSnakeLists.m_FreeBlackMen.m_ucCount;
+  return StateOf(board).m_HeuristicLine.m_SeaSnakeLine->m_SeaSnakeLists.m_FreeBlackMen.m_ucCount;
 }
 
 int Material(const std::uint8_t* c, bool white) {
@@ -200,7 +200,7 @@ bool FurtherRules(TChessboard* b, int nB, TShortSquareList& l1) {
     if (!pattern) return true;
   }
   const THeuristicLineState& line = StateOf(b).m_HeuristicLine;
-  if (line.m_ucKeptBlockedCount >= 7 && line.m_DynamicKeptBlockedList.m_ucCount >= 7 &&
+  if (line.m_KeptBlocked.m_ucKeptBlockedCount >= 7 && line.m_KeptBlocked.m_DynamicKeptBlockedList.m_ucCount >= 7 &&
       c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] >= 2)
     return true;
   if (BlackKingHasFlight(b)) {
@@ -293,8 +293,8 @@ bool Decide(TChessboard* b, std::uint8_t force, THeuristicTrialCache* hints) {
   }
   if (Material(c, true) < Material(c, false)) {
     const THeuristicLineState& line = StateOf(b).m_HeuristicLine;
-    if (nB == 1 && (w & SH_DONTLETFIGUREUNBLOCK) && line.m_ucKeptBlockedCount < 8 && l1.m_ucSquares[0] != bk &&
-        !InKeptBlockedList(b, l1.m_ucSquares[0]) && MinMobileBlackMenAfterWhiteMove(b) == 0)
+    if (nB == 1 && (w & SH_DONTLETFIGUREUNBLOCK) && line.m_KeptBlocked.m_ucKeptBlockedCount < 8 &&
+        l1.m_ucSquares[0] != bk && !InKeptBlockedList(b, l1.m_ucSquares[0]) && MinMobileBlackMenAfterWhiteMove(b) == 0)
       KeepMobileManBlocked(b, l1.m_ucSquares[0], hints);
     if (!(b->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) && Material(c, false) >= 4 * Material(c, true) &&
         nB >= 6) {

@@ -33,7 +33,9 @@ void SortSigned(TMove* moves, int count) {
   });
 }
 
-bool VariantSet(const TChessboard* board) { return StateOf(board).m_HeuristicLine.m_cSingleQueenMateVariant != 0; }
+bool VariantSet(const TChessboard* board) {
+  return StateOf(board).m_HeuristicLine.m_SingleQueenMate.m_cSingleQueenMateVariant != 0;
+}
 
 // Without exactly one queen: White's pawn double steps first, the rest last.
 void WeighPawnPlan(const TChessboard* board, int count, TMove* moves) {

@@ -42,7 +42,7 @@ bool BlackKingBoxedEnough(TChessboard* b) {
   const int king = b->BlackKingSquare();
   b->m_ucSquares[king] = EMPTY;
   const int n = ListBlackKingFlightSquares(b);
-  const std::uint8_t* flights = b->m_pSearchContext->m_State->m_HeuristicLine.m_ucBlackKingFlightSquares;
+  const std::uint8_t* flights = b->m_pSearchContext->m_State->m_HeuristicLine.m_KingFlights.m_ucBlackKingFlightSquares;
   const int limit = b->m_cBlackKingChecker != CHECKER_NONE ? 0 : 1;
   bool boxed = true;
   for (int i = 0; i < n && boxed; ++i) {

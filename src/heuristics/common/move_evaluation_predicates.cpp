@@ -158,7 +158,7 @@ std::uint8_t FindKeptBlockedSquareIndex(const TChessboard* board, int square) {
 }
 
 bool IsKeptBlockedFigureTargetListed(const TChessboard* board, int square) {
-  const int n = std::min<int>(StateOf(board).m_HeuristicLine.m_ucKeptBlockedCount, KEPT_BLOCKED_CAPACITY);
+  const int n = std::min<int>(StateOf(board).m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount, KEPT_BLOCKED_CAPACITY);
   for (int i = 0; i < n; ++i)
     if (board->m_ucKeptBlockedSquares[i] == square)
       return filter_inputs::IsKeptBlockedTargetListed(board, filter_inputs::KeptBlockedPairedTarget(board, i));
@@ -170,7 +170,7 @@ bool IsForcedMateLevelAboveThree(const TChessboard* board) {
 }
 
 bool IsSquareAttackedByUnpinnedKeptBlockedFigure(const TChessboard* board, int s) {
-  const int n = std::min<int>(StateOf(board).m_HeuristicLine.m_ucKeptBlockedCount, KEPT_BLOCKED_CAPACITY);
+  const int n = std::min<int>(StateOf(board).m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount, KEPT_BLOCKED_CAPACITY);
   for (int i = 0; i < n; ++i) {
     const int p = board->m_ucKeptBlockedSquares[i];
     if (p > 63 || p == s || board->m_ucSquares[p] == EMPTY) continue;

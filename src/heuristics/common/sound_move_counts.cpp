@@ -320,7 +320,7 @@ std::uint8_t CountMovableBlackFiguresUpToTwo(TChessboard* board) {
   for (int s = 0; s < 64; ++s) {
     if (!IsBlackFigure(b->m_ucSquares[s])) continue;
     if (s != checker && !HasLegalMove(b, s, false)) continue;
-    StateOf(b).m_HeuristicLine.m_ucMovableBlackFigureSquare = static_cast<std::uint8_t>(s);
+    StateOf(b).m_HeuristicLine.m_Mobility.m_ucMovableBlackFigureSquare = static_cast<std::uint8_t>(s);
     if (++count == 2) return count;
   }
   return count;

@@ -223,7 +223,7 @@ void ApplyMaterialRules(const TFilterCall& call, const TEvaluationFacts& facts, 
   // Rule 18: a kept-blocked figure that had just stepped there.
   if (c.m_iCapturedRank >= 2 && (word & SH_DONTLETFIGUREUNBLOCK) && N->m_pParent != nullptr &&
       N->m_LastMove.m_ucTo == to) {
-    const int n = std::min<int>(StateOf(N).m_HeuristicLine.m_ucKeptBlockedCount, 8);
+    const int n = std::min<int>(StateOf(N).m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount, 8);
     bool listed = false;
     for (int i = 0; i < n; ++i) listed = listed || N->m_ucKeptBlockedSquares[i] == to;
     const int lastFrom = N->m_LastMove.m_ucFrom;

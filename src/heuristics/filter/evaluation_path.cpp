@@ -14,6 +14,7 @@
 #include "heuristics/common/choice_material_predicates.h"
 #include "heuristics/common/filter_context_inputs.h"
 #include "heuristics/common/heuristic_parameters.h"
+#include "heuristics/common/heuristic_settings_writer.h"
 #include "heuristics/common/king_zone_attack_balance.h"
 #include "heuristics/common/king_zone_counts.h"
 #include "heuristics/filter/evaluate_white_move.h"
@@ -83,9 +84,10 @@ void PrepareEvaluationPath(TFilterCall& call, TEvaluationFacts& f) {
   // Step 6: the pawn that promotes safely.
   f.m_ucPawnSquare = FindSafePromotingWhitePawn(N);
   // Steps 7 and 8: publish the list, then ask about its checks.
-  st.m_HeuristicLine.m_ucStoredWhiteMoveCount = static_cast<std::uint8_t>(call.m_iCount);
-  st.m_HeuristicLine.m_pStoredWhiteMoves = call.m_pMoves;
-  st.m_HeuristicLine.m_pStoredWhiteMovesOwner = N;
+  TStoredWhiteMoves& stored = WritableStoredWhiteMoves(st);
+  stored.m_ucStoredWhiteMoveCount = static_cast<std::uint8_t>(call.m_iCount);
+  stored.m_pStoredWhiteMoves = call.m_pMoves;
+  stored.m_pStoredWhiteMovesOwner = N;
   f.m_bPreAnalysis = HasUncapturableCheckAmongStoredMoves(N);
   // Step 9: Black's last move left an undefended man after White's marked move.
   if (parent != nullptr && N->m_usPliesLeft < N->m_usRootPlies && (parent->m_LastMove.m_ucPromotion & 0x80) != 0) {

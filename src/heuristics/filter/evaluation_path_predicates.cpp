@@ -36,7 +36,7 @@ bool IsOpenBetween(const TChessboard* board, int a, int b) {
 using board_geometry::OnOneLine;
 
 int KeptBlockedCount(const TChessboard* board) {
-  return std::min<int>(StateOf(board).m_HeuristicLine.m_ucKeptBlockedCount, 8);
+  return std::min<int>(StateOf(board).m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount, 8);
 }
 
 // The first man from (f, r) along the step, NO_SQUARE when none.

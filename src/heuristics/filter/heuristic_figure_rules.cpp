@@ -41,7 +41,7 @@ using board_geometry::OnOneDiagonalOrSame;
 
 bool IsKnightHuntOn(const TFilterCall& call, const THeuristicFacts& f) {
   return f.m_bKnightFacts && f.sqBlackKnight != HEURISTIC_NO_SQUARE &&
-         StateOf(call.m_pBoard).m_HeuristicLine.m_ucCaptureKnightState == 0;
+         StateOf(call.m_pBoard).m_HeuristicLine.m_FilterProbes.m_ucCaptureKnightState == 0;
 }
 
 // Rule R1: the man checking the White king, next to the Black king, taken.

@@ -139,7 +139,7 @@ int SignOf(int x) { return (x > 0) - (x < 0); }
 void ComputeKnightFacts(TChessboard* N, THeuristicFacts& f) {
   const std::uint8_t* fc = N->m_ucFigureCounts;
   if (!(N->m_uiSpecialHeuristics & SH_CAPTUREKNIGHT) || fc[FC_BLACK_KNIGHTS] == 0 ||
-      StateOf(N).m_HeuristicLine.m_ucCaptureKnightState != 0)
+      StateOf(N).m_HeuristicLine.m_FilterProbes.m_ucCaptureKnightState != 0)
     return;
   f.m_bKnightFacts = true;
   f.sqBlackKnight = FirstSquareHolding(N, BLACK_KNIGHT);

@@ -165,9 +165,10 @@ void ApplySoleGuardForkRule(const THeuristicFacts& f, THeuristicCandidate& c) {
 bool IsFigureNotToUnblockOnSquare(const TChessboard* board, int square) {
   if (!(board->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK)) return false;
   const TSearchStatePlain& st = StateOf(board);
-  const int n = std::min<int>(st.m_HeuristicLine.m_ucKeptBlockedCount, 8);
+  const int n = std::min<int>(st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount, 8);
   for (int i = 0; i < n; ++i)
-    if (board->m_ucKeptBlockedSquares[i] == square && st.m_HeuristicLine.m_ucKeptBlockedListedSquares[i] == square)
+    if (board->m_ucKeptBlockedSquares[i] == square &&
+        st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[i] == square)
       return true;
   return false;
 }

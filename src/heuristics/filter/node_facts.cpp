@@ -71,7 +71,7 @@ void ComputeKingApproach(TFilterCall& call) {
     const TMove white = parent->m_LastMove;
     const TChessboard* grand = parent->m_pParent;
     if (!white.IsNull() && grand->m_ucSquares[white.m_ucTo] != EMPTY) {
-      const int n = std::min<int>(StateOf(board).m_HeuristicLine.m_ucKeptBlockedCount, 8);
+      const int n = std::min<int>(StateOf(board).m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount, 8);
       for (int i = 0; i < n; ++i)
         if (grand->m_ucKeptBlockedSquares[i] == white.m_ucTo) {
           board->m_usStateFlags = static_cast<std::uint16_t>(board->m_usStateFlags & ~SF_KING_APPROACH);
@@ -199,10 +199,10 @@ void TryDynamicKeptBlockedSwitch(TFilterCall& call) {
     if (keySquareSet) board->m_uiSpecialHeuristics &= ~SH_KEYSQUARE;
     call.m_bDynamicBlocking = false;
     filter.m_bDynamicKeptBlockedSwitch = 0;
-    st.m_HeuristicLine.m_ucKeptBlockedCount = 0;
+    st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount = 0;
     std::fill(std::begin(board->m_ucKeptBlockedSquares), std::end(board->m_ucKeptBlockedSquares), NO_SQUARE);
-    std::fill(std::begin(st.m_HeuristicLine.m_ucKeptBlockedListedSquares),
-              std::end(st.m_HeuristicLine.m_ucKeptBlockedListedSquares), NO_SQUARE);
+    std::fill(std::begin(st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares),
+              std::end(st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares), NO_SQUARE);
     board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
     return;
   }
@@ -356,7 +356,7 @@ bool HasBlackRookOrQueenOnListedSquare(const TChessboard* board, int n, const st
 
 std::uint8_t FindMostValuableBlockedBlackFigure(const TChessboard* board) {
   if (!(board->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK)) return NO_SQUARE;
-  const int n = std::min<int>(StateOf(board).m_HeuristicLine.m_ucKeptBlockedCount, 8);
+  const int n = std::min<int>(StateOf(board).m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount, 8);
   std::uint8_t best = NO_SQUARE;
   int value = -1;
   for (int i = 0; i < n; ++i) {
@@ -373,20 +373,20 @@ std::uint8_t FindMostValuableBlockedBlackFigure(const TChessboard* board) {
 
 void KeepOnlyBlockedFigure(TChessboard* board, int s) {
   THeuristicLineState& line = StateOf(board).m_HeuristicLine;
-  const int n = std::min<int>(line.m_ucKeptBlockedCount, 8);
+  const int n = std::min<int>(line.m_KeptBlocked.m_ucKeptBlockedCount, 8);
   int kept = 0;
   for (int i = 0; i < n; ++i) {
     if (board->m_ucKeptBlockedSquares[i] != s) continue;
     board->m_ucKeptBlockedSquares[kept] = board->m_ucKeptBlockedSquares[i];
-    line.m_ucKeptBlockedListedSquares[kept] = line.m_ucKeptBlockedListedSquares[i];
-    line.m_ucKeptBlockedRootSquares[kept] = line.m_ucKeptBlockedRootSquares[i];
+    line.m_KeptBlocked.m_ucKeptBlockedListedSquares[kept] = line.m_KeptBlocked.m_ucKeptBlockedListedSquares[i];
+    line.m_KeptBlocked.m_ucKeptBlockedRootSquares[kept] = line.m_KeptBlocked.m_ucKeptBlockedRootSquares[i];
     ++kept;
   }
-  line.m_ucKeptBlockedCount = static_cast<std::uint8_t>(kept);
+  line.m_KeptBlocked.m_ucKeptBlockedCount = static_cast<std::uint8_t>(kept);
   for (int i = kept; i < 8; ++i) {
     board->m_ucKeptBlockedSquares[i] = NO_SQUARE;
-    line.m_ucKeptBlockedListedSquares[i] = NO_SQUARE;
-    line.m_ucKeptBlockedRootSquares[i] = NO_SQUARE;
+    line.m_KeptBlocked.m_ucKeptBlockedListedSquares[i] = NO_SQUARE;
+    line.m_KeptBlocked.m_ucKeptBlockedRootSquares[i] = NO_SQUARE;
   }
 }
 

@@ -115,12 +115,12 @@ bool IsStopped(const TChessboard* b) { return PollSolveControl(b, NODE_PAUSE_STE
 class TProbeRunning {
  public:
   explicit TProbeRunning(TChessboard* board)
-      : m_pBoard(board), m_bSaved(StateOf(board).m_HeuristicLine.m_bRegisterProbeSearch) {
-    StateOf(board).m_HeuristicLine.m_bRegisterProbeSearch = true;
+      : m_pBoard(board), m_bSaved(StateOf(board).m_HeuristicLine.m_FilterProbes.m_bRegisterProbeSearch) {
+    StateOf(board).m_HeuristicLine.m_FilterProbes.m_bRegisterProbeSearch = true;
     board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
   }
   ~TProbeRunning() {
-    StateOf(m_pBoard).m_HeuristicLine.m_bRegisterProbeSearch = m_bSaved;
+    StateOf(m_pBoard).m_HeuristicLine.m_FilterProbes.m_bRegisterProbeSearch = m_bSaved;
     m_pBoard->m_iHeuristicsKey = ComputeHeuristicsKey(m_pBoard);
     FilterStateOf(m_pBoard).m_usMateProbeDepth = 0;
   }
@@ -151,7 +151,7 @@ std::uint8_t MateProbeWhiteToMove(TChessboard* b, int d, TMove* firstMove, TSolu
     b->m_uiSpecialHeuristics &= ~SH_CAPTUREKNIGHT;
     n = FilterWhiteMoves(b, n, moves);
     b->m_uiSpecialHeuristics |= SH_CAPTUREKNIGHT;
-    StateOf(b).m_HeuristicLine.m_ucCaptureKnightState = 0;
+    StateOf(b).m_HeuristicLine.m_FilterProbes.m_ucCaptureKnightState = 0;
   } else if (d >= 11 && b->m_usPliesLeft >= 11) {
     n = FilterWhiteMoves(b, n, moves);
   }

@@ -5,6 +5,7 @@
 
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
+#include "heuristics/common/heuristic_settings_writer.h"
 #include "heuristics/filter/endgame_classes.h"
 #include "heuristics/filter/entry_probes.h"
 #include "heuristics/filter/evaluation_path.h"
@@ -27,17 +28,18 @@ class TFilterCallGuard {
   explicit TFilterCallGuard(TChessboard* board)
       : m_pBoard(board), m_Saved(*board), m_iExceptions(std::uncaught_exceptions()) {
     TSearchStatePlain& st = StateOf(board);
-    m_ucStoredCount = st.m_HeuristicLine.m_ucStoredWhiteMoveCount;
-    m_pStoredMoves = st.m_HeuristicLine.m_pStoredWhiteMoves;
-    m_pStoredOwner = st.m_HeuristicLine.m_pStoredWhiteMovesOwner;
+    m_ucStoredCount = st.m_HeuristicLine.m_StoredWhiteMoves->m_ucStoredWhiteMoveCount;
+    m_pStoredMoves = st.m_HeuristicLine.m_StoredWhiteMoves->m_pStoredWhiteMoves;
+    m_pStoredOwner = st.m_HeuristicLine.m_StoredWhiteMoves->m_pStoredWhiteMovesOwner;
     ++st.m_Counters.m_ucCandidateFilterNesting;
   }
   ~TFilterCallGuard() {
     TSearchStatePlain& st = StateOf(m_pBoard);
     --st.m_Counters.m_ucCandidateFilterNesting;
-    st.m_HeuristicLine.m_ucStoredWhiteMoveCount = m_ucStoredCount;
-    st.m_HeuristicLine.m_pStoredWhiteMoves = m_pStoredMoves;
-    st.m_HeuristicLine.m_pStoredWhiteMovesOwner = m_pStoredOwner;
+    TStoredWhiteMoves& stored = WritableStoredWhiteMoves(st);
+    stored.m_ucStoredWhiteMoveCount = m_ucStoredCount;
+    stored.m_pStoredWhiteMoves = m_pStoredMoves;
+    stored.m_pStoredWhiteMovesOwner = m_pStoredOwner;
     if (std::uncaught_exceptions() > m_iExceptions) {
       *m_pBoard = m_Saved;
       return;

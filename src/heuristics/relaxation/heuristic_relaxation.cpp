@@ -277,7 +277,7 @@ constexpr std::int8_t kNotApplied = 2;
 std::int8_t RelaxStrictEdge(TRelax& r, bool dlfuPutBack) {
   TChessboard* b = r.board;
   if (r.Has(SH_DONTLETFIGUREUNBLOCK) && !dlfuPutBack && r.WhiteFigures() == 1 &&
-      r.st.m_HeuristicLine.m_ucKeptBlockedCount >= 3) {
+      r.st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount >= 3) {
     r.Clear(SH_DONTLETFIGUREUNBLOCK);
     r.state.m_bDLFUSuspendedForPass = true;
     return r.Done();
@@ -377,7 +377,7 @@ std::int8_t RelaxLadder(TRelax& r, bool dlfuPutBack) {
   if (state.m_bPromotedQueenMoveDoubtful && r.Has(SH_DONTLETPROMOTEDQUEENMOVE))
     return r.Drop(SH_DONTLETPROMOTEDQUEENMOVE);
   // 15: the list follows its men from now on.
-  if (st.m_HeuristicLine.m_ucKeptBlockedCount != 0 && !state.m_bDontLetFigureUnblockCurrentSquares) {
+  if (st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount != 0 && !state.m_bDontLetFigureUnblockCurrentSquares) {
     state.m_bDontLetFigureUnblockCurrentSquares = true;
     return r.Done();
   }

@@ -118,20 +118,20 @@ struct TKeptBlockedLists {
   static TKeptBlockedLists Of(const TChessboard* board) {
     const TSearchStatePlain& st = StateOf(board);
     TKeptBlockedLists lists{};
-    lists.m_ucCount = st.m_HeuristicLine.m_ucKeptBlockedCount;
-    std::copy(std::begin(st.m_HeuristicLine.m_ucKeptBlockedListedSquares),
-              std::end(st.m_HeuristicLine.m_ucKeptBlockedListedSquares), lists.m_Listed.begin());
-    std::copy(std::begin(st.m_HeuristicLine.m_ucKeptBlockedRootSquares),
-              std::end(st.m_HeuristicLine.m_ucKeptBlockedRootSquares), lists.m_Root.begin());
+    lists.m_ucCount = st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount;
+    std::copy(std::begin(st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares),
+              std::end(st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares), lists.m_Listed.begin());
+    std::copy(std::begin(st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedRootSquares),
+              std::end(st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedRootSquares), lists.m_Root.begin());
     std::copy(std::begin(board->m_ucKeptBlockedSquares), std::end(board->m_ucKeptBlockedSquares),
               lists.m_Board.begin());
     return lists;
   }
   void PutBack(TChessboard* board) const {
     TSearchStatePlain& st = StateOf(board);
-    st.m_HeuristicLine.m_ucKeptBlockedCount = m_ucCount;
-    std::copy(m_Listed.begin(), m_Listed.end(), st.m_HeuristicLine.m_ucKeptBlockedListedSquares);
-    std::copy(m_Root.begin(), m_Root.end(), st.m_HeuristicLine.m_ucKeptBlockedRootSquares);
+    st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount = m_ucCount;
+    std::copy(m_Listed.begin(), m_Listed.end(), st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares);
+    std::copy(m_Root.begin(), m_Root.end(), st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedRootSquares);
     std::copy(m_Board.begin(), m_Board.end(), board->m_ucKeptBlockedSquares);
   }
 };
@@ -139,24 +139,27 @@ struct TKeptBlockedLists {
 // Removes list position g from both lists; later entries move down.
 void RemoveListedSquare(TChessboard* board, int g) {
   TSearchStatePlain& st = StateOf(board);
-  const int count = st.m_HeuristicLine.m_ucKeptBlockedCount;
+  const int count = st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount;
   for (int i = g; i + 1 < count; ++i) {
-    st.m_HeuristicLine.m_ucKeptBlockedListedSquares[i] = st.m_HeuristicLine.m_ucKeptBlockedListedSquares[i + 1];
-    st.m_HeuristicLine.m_ucKeptBlockedRootSquares[i] = st.m_HeuristicLine.m_ucKeptBlockedRootSquares[i + 1];
+    st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[i] =
+        st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[i + 1];
+    st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedRootSquares[i] =
+        st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedRootSquares[i + 1];
     board->m_ucKeptBlockedSquares[i] = board->m_ucKeptBlockedSquares[i + 1];
   }
-  st.m_HeuristicLine.m_ucKeptBlockedListedSquares[count - 1] = NO_SQUARE;
-  st.m_HeuristicLine.m_ucKeptBlockedRootSquares[count - 1] = NO_SQUARE;
+  st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[count - 1] = NO_SQUARE;
+  st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedRootSquares[count - 1] = NO_SQUARE;
   board->m_ucKeptBlockedSquares[count - 1] = NO_SQUARE;
-  --st.m_HeuristicLine.m_ucKeptBlockedCount;
-  if (st.m_HeuristicLine.m_ucKeptBlockedCount == 0) board->m_uiSpecialHeuristics &= ~SH_DONTLETFIGUREUNBLOCK;
+  --st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount;
+  if (st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount == 0)
+    board->m_uiSpecialHeuristics &= ~SH_DONTLETFIGUREUNBLOCK;
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
 }
 
 // The trial of the list reduced to its square at g.
 bool TestListedSquareAlone(TChessboard* board, int g, std::uint32_t set, THeuristicTrialCache* cache) {
   TSearchStatePlain& st = StateOf(board);
-  if (st.m_HeuristicLine.m_ucKeptBlockedCount == 1) return TestHeuristicSet(board, set, cache, 0);
+  if (st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount == 1) return TestHeuristicSet(board, set, cache, 0);
   const TKeptBlockedLists kept = TKeptBlockedLists::Of(board);
   THeuristicParameters& params = HeuristicParameters(st);
   params.m_ucTrialLeftOutHeavyPieces = 0;
@@ -167,15 +170,15 @@ bool TestListedSquareAlone(TChessboard* board, int g, std::uint32_t set, THeuris
       ++params.m_ucTrialLeftOutHeavyPieces;
   }
   const auto at = static_cast<std::size_t>(g);
-  std::fill(std::begin(st.m_HeuristicLine.m_ucKeptBlockedListedSquares),
-            std::end(st.m_HeuristicLine.m_ucKeptBlockedListedSquares), NO_SQUARE);
-  std::fill(std::begin(st.m_HeuristicLine.m_ucKeptBlockedRootSquares),
-            std::end(st.m_HeuristicLine.m_ucKeptBlockedRootSquares), NO_SQUARE);
+  std::fill(std::begin(st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares),
+            std::end(st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares), NO_SQUARE);
+  std::fill(std::begin(st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedRootSquares),
+            std::end(st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedRootSquares), NO_SQUARE);
   std::fill(std::begin(board->m_ucKeptBlockedSquares), std::end(board->m_ucKeptBlockedSquares), NO_SQUARE);
-  st.m_HeuristicLine.m_ucKeptBlockedListedSquares[0] = kept.m_Listed[at];
-  st.m_HeuristicLine.m_ucKeptBlockedRootSquares[0] = kept.m_Root[at];
+  st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[0] = kept.m_Listed[at];
+  st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedRootSquares[0] = kept.m_Root[at];
   board->m_ucKeptBlockedSquares[0] = kept.m_Board[at];
-  st.m_HeuristicLine.m_ucKeptBlockedCount = 1;
+  st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount = 1;
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
   const bool passed = TestHeuristicSet(board, set, cache, 0);
   kept.PutBack(board);
@@ -191,14 +194,15 @@ bool IsLoneRookWithInnerFlights(TChessboard* board, int g) {
   const TSearchStatePlain& st = StateOf(board);
   const THeuristicParameters& p = HeuristicParameters(st);
   const THeuristicLineState& line = st.m_HeuristicLine;
-  const int square = line.m_ucKeptBlockedListedSquares[g];
+  const int square = line.m_KeptBlocked.m_ucKeptBlockedListedSquares[g];
   if (p.m_ucLockedFigureCount != 1 || p.m_ucLockedFigureSquares[0] != square) return false;
-  if (board->m_ucSquares[square] != BLACK_ROOK || line.m_ucKeptBlockedCount <= 1) return false;
+  if (board->m_ucSquares[square] != BLACK_ROOK || line.m_KeptBlocked.m_ucKeptBlockedCount <= 1) return false;
   if ((board->m_uiSpecialHeuristics & SH_KEEPKINGONTHEEDGE) == 0 || !st.m_Heuristics->m_bDontLetKingMoveStrict)
     return false;
   const auto listed = [&](int s) {
-    return std::find(line.m_ucKeptBlockedListedSquares, line.m_ucKeptBlockedListedSquares + line.m_ucKeptBlockedCount,
-                     s) != line.m_ucKeptBlockedListedSquares + line.m_ucKeptBlockedCount;
+    return std::find(line.m_KeptBlocked.m_ucKeptBlockedListedSquares,
+                     line.m_KeptBlocked.m_ucKeptBlockedListedSquares + line.m_KeptBlocked.m_ucKeptBlockedCount,
+                     s) != line.m_KeptBlocked.m_ucKeptBlockedListedSquares + line.m_KeptBlocked.m_ucKeptBlockedCount;
   };
   for (int s = 0; s < 64; ++s) {
     const TFigureCode code = board->m_ucSquares[s];
@@ -333,7 +337,7 @@ std::uint8_t PruneFiguresNotToUnblockByTrial(TChessboard* board, std::uint8_t in
                                 : SH_DONTLETFIGUREUNBLOCK;
   std::uint8_t dropped = 0;
   int g = index == 255 ? 0 : index;
-  while (g < st.m_HeuristicLine.m_ucKeptBlockedCount) {
+  while (g < st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount) {
     if (!TestListedSquareAlone(board, g, set, cache)) {
       RemoveListedSquare(board, g);
       ++dropped;

@@ -33,7 +33,7 @@ std::uint8_t CountBlackPawnsUpToRank(const TChessboard* board, int lastRank) {
 
 std::uint8_t SumValueOfBlockedFiguresGuardingSquare(const TChessboard* board, int square) {
   if ((board->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) == 0 || board->m_pSearchContext == nullptr) return 0;
-  int listed = StateOf(board).m_HeuristicLine.m_ucKeptBlockedCount;
+  int listed = StateOf(board).m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount;
   if (listed > KEPT_BLOCKED_SLOTS) listed = KEPT_BLOCKED_SLOTS;
   int sum = 0;
   for (int i = 0; i < listed; ++i) {

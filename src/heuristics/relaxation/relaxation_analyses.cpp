@@ -60,7 +60,7 @@ bool IsCornerSquareHeld(const TChessboard* board, int file, int rank) {
 // not held by a blocked Black man.
 std::uint8_t CountMobileWhiteMenNotInCheck(TChessboard* board) {
   const TSearchStatePlain& st = StateOf(board);
-  const bool listed = st.m_HeuristicLine.m_ucKeptBlockedCount != 0;
+  const bool listed = st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount != 0;
   const bool dlfu = (board->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) != 0;
   const TChessboard* parent = board->m_pParent;
   const bool passAfterCheck = parent != nullptr && board->m_LastMove.m_ucFrom == board->m_LastMove.m_ucTo &&
@@ -129,13 +129,13 @@ bool SuitsExtEdgeAfterEdgeRelax(TChessboard* board) {
 
 bool DropMinorFiguresFromFiguresNotToUnblock(TChessboard* board) {
   TSearchStatePlain& st = StateOf(board);
-  const int count = std::min<int>(st.m_HeuristicLine.m_ucKeptBlockedCount, 8);
+  const int count = std::min<int>(st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount, 8);
   if (count <= 1 || IsPositionAnalysis(board)) return false;
   std::set<std::uint8_t> kept;
   int minors = 0;
   bool queen = false;
   for (int i = 0; i < count; ++i) {
-    const std::uint8_t s = st.m_HeuristicLine.m_ucKeptBlockedListedSquares[i];
+    const std::uint8_t s = st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[i];
     const TFigureCode code = s < 64 ? board->m_ucSquares[s] : EMPTY;
     if (code == BLACK_BISHOP || code == BLACK_KNIGHT) {
       ++minors;
@@ -147,15 +147,16 @@ bool DropMinorFiguresFromFiguresNotToUnblock(TChessboard* board) {
   if (!queen || minors == 0) return false;
 
   TRelaxationState& relax = HeuristicParameters(st).m_Relaxation;
-  relax.m_ucPrevFiguresNotToUnblockCount = st.m_HeuristicLine.m_ucKeptBlockedCount;
-  std::fill(std::begin(st.m_HeuristicLine.m_ucKeptBlockedListedSquares),
-            std::end(st.m_HeuristicLine.m_ucKeptBlockedListedSquares), 0);
+  relax.m_ucPrevFiguresNotToUnblockCount = st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount;
+  std::fill(std::begin(st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares),
+            std::end(st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares), 0);
   std::fill(std::begin(board->m_ucKeptBlockedSquares), std::end(board->m_ucKeptBlockedSquares), NO_SQUARE);
-  st.m_HeuristicLine.m_ucKeptBlockedCount = 0;
+  st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount = 0;
   for (const std::uint8_t s : kept) {
-    st.m_HeuristicLine.m_ucKeptBlockedListedSquares[st.m_HeuristicLine.m_ucKeptBlockedCount] = s;
-    board->m_ucKeptBlockedSquares[st.m_HeuristicLine.m_ucKeptBlockedCount] = s;
-    ++st.m_HeuristicLine.m_ucKeptBlockedCount;
+    st.m_HeuristicLine.m_KeptBlocked
+        .m_ucKeptBlockedListedSquares[st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount] = s;
+    board->m_ucKeptBlockedSquares[st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount] = s;
+    ++st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount;
   }
   relax.m_ucListedMinorFigureCount = 0;
   return true;
@@ -164,25 +165,25 @@ bool DropMinorFiguresFromFiguresNotToUnblock(TChessboard* board) {
 bool ReleaseFiguresNotToUnblock(TChessboard* board) {
   TSearchStatePlain& st = StateOf(board);
   TRelaxationState& relax = HeuristicParameters(st).m_Relaxation;
-  if (relax.m_ReleaseList.m_ucCount == 0 || st.m_HeuristicLine.m_ucKeptBlockedCount == 0) return false;
+  if (relax.m_ReleaseList.m_ucCount == 0 || st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount == 0) return false;
   bool removed = false;
   for (const std::uint8_t s : relax.m_ReleaseList) {
-    const int count = std::min<int>(st.m_HeuristicLine.m_ucKeptBlockedCount, 8);
+    const int count = std::min<int>(st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount, 8);
     for (int i = 0; i < count; ++i) {
-      if (st.m_HeuristicLine.m_ucKeptBlockedListedSquares[i] != s) continue;
-      if (!removed) relax.m_ucPrevFiguresNotToUnblockCount = st.m_HeuristicLine.m_ucKeptBlockedCount;
+      if (st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[i] != s) continue;
+      if (!removed) relax.m_ucPrevFiguresNotToUnblockCount = st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount;
       removed = true;
       // The root squares stand beside the listed ones: they move together.
-      std::swap(st.m_HeuristicLine.m_ucKeptBlockedListedSquares[i],
-                st.m_HeuristicLine.m_ucKeptBlockedListedSquares[count - 1]);
-      std::swap(st.m_HeuristicLine.m_ucKeptBlockedRootSquares[i],
-                st.m_HeuristicLine.m_ucKeptBlockedRootSquares[count - 1]);
-      --st.m_HeuristicLine.m_ucKeptBlockedCount;
+      std::swap(st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[i],
+                st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[count - 1]);
+      std::swap(st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedRootSquares[i],
+                st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedRootSquares[count - 1]);
+      --st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount;
       break;
     }
   }
   relax.m_ReleaseList.Clear();
-  return removed && st.m_HeuristicLine.m_ucKeptBlockedCount != 0;
+  return removed && st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount != 0;
 }
 
 bool TrySetEdgeInclCorner(TChessboard* board) {

@@ -216,7 +216,7 @@ bool CanBlackManMoveToDefendedSquare(TChessboard* board, int square) {
 
 void FindDynamicFiguresNotToUnblock(TChessboard* board, const std::uint8_t* list, int count) {
   TSearchStatePlain& st = StateOf(board);
-  TShortSquareList& dynamic = st.m_HeuristicLine.m_DynamicKeptBlockedList;
+  TShortSquareList& dynamic = st.m_HeuristicLine.m_KeptBlocked.m_DynamicKeptBlockedList;
   dynamic.Clear();
   ReplyCheckStateOf(board).m_bDynamicKeptFiguresPawnMove = false;
   TAdditions additions{dynamic, list, count};
@@ -262,7 +262,7 @@ void FindDynamicFiguresNotToUnblock(TChessboard* board, const std::uint8_t* list
     if (OnBoard(f, r) && b->m_ucSquares[SquareAt(f, r)] == EMPTY && OnBoard(f + step.df, r + step.dr))
       flightList[n++] = static_cast<std::uint8_t>(SquareAt(f, r));
   }
-  int j = dynamic.m_ucCount + st.m_HeuristicLine.m_ucKeptBlockedCount;
+  int j = dynamic.m_ucCount + st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount;
   for (const TFigureCode kind : {BLACK_QUEEN, BLACK_ROOK, BLACK_BISHOP, BLACK_KNIGHT})
     for (int s = 0; s < 64 && j < kDynamicCapacity; ++s) {
       if (b->m_ucSquares[s] != kind) continue;

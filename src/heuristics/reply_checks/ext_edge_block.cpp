@@ -129,7 +129,7 @@ TBlockOutcome Defer(TReplyCheckCall& call) {
   }
   if (call.m_pReply != nullptr) {
     call.Mark(kDeferredMark);
-    StateOf(b).m_HeuristicLine.m_usDeferCheckFromPly =
+    StateOf(b).m_HeuristicLine.m_EdgeChecks.m_usDeferCheckFromPly =
         static_cast<std::uint16_t>(std::max(1, b->m_usPliesLeft - 2 * m));
   }
   return TBlockOutcome::Pass;
@@ -156,8 +156,8 @@ TBlockOutcome CheckKingOutOfCentre(TReplyCheckCall& call) {
   if (StartMenOf(b).m_iBlackMen != 0 && CountBlackOfficers(b) == 0 && CountWhiteOfficers(b) != 0 && innerCorner)
     return TBlockOutcome::Pass;
   if (b->m_usStateFlags & SF_EDGE_DEFERRED)
-    return b->m_usPliesLeft < StateOf(b).m_HeuristicLine.m_usDeferCheckFromPly ? TBlockOutcome::Doubtful
-                                                                               : TBlockOutcome::Pass;
+    return b->m_usPliesLeft < StateOf(b).m_HeuristicLine.m_EdgeChecks.m_usDeferCheckFromPly ? TBlockOutcome::Doubtful
+                                                                                            : TBlockOutcome::Pass;
   if (s.m_bEdgeInclCorner && innerCorner) return TBlockOutcome::Pass;
   if ((b->m_usNodeFlags & NF_DEPTH_VARIANT) == 0) {
     if (WhiteQueens(b) == 0) {

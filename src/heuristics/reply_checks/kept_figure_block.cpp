@@ -61,11 +61,14 @@ int BalanceScore(TChessboard* board) {
 
 bool IsOtherFigureAway(const TChessboard* board, int index) {
   const THeuristicLineState& line = StateOf(board).m_HeuristicLine;
-  const int n = line.m_ucKeptBlockedCount < KEPT_BLOCKED_CAPACITY ? line.m_ucKeptBlockedCount : KEPT_BLOCKED_CAPACITY;
+  const int n = line.m_KeptBlocked.m_ucKeptBlockedCount < KEPT_BLOCKED_CAPACITY
+                    ? line.m_KeptBlocked.m_ucKeptBlockedCount
+                    : KEPT_BLOCKED_CAPACITY;
   if (n <= 1) return false;
   for (int j = 0; j < n; ++j) {
     const int s = board->m_ucKeptBlockedSquares[j];
-    if (j != index && s != NO_SQUARE && KingDistance(s, line.m_ucKeptBlockedRootSquares[j]) > 1) return true;
+    if (j != index && s != NO_SQUARE && KingDistance(s, line.m_KeptBlocked.m_ucKeptBlockedRootSquares[j]) > 1)
+      return true;
   }
   return false;
 }
@@ -156,20 +159,23 @@ TBlockOutcome CheckKeptFigures(TReplyCheckCall& call) {
     if (highest < kSixthRankStart && HasMobileBlackNonPawnFigure(b) > 0) return TBlockOutcome::Doubtful;
   }
   const THeuristicLineState& line = StateOf(b).m_HeuristicLine;
-  const int n = line.m_ucKeptBlockedCount < KEPT_BLOCKED_CAPACITY ? line.m_ucKeptBlockedCount : KEPT_BLOCKED_CAPACITY;
+  const int n = line.m_KeptBlocked.m_ucKeptBlockedCount < KEPT_BLOCKED_CAPACITY
+                    ? line.m_KeptBlocked.m_ucKeptBlockedCount
+                    : KEPT_BLOCKED_CAPACITY;
   const TMove reply = b->m_LastMove;
   for (int i = 0; i < n; ++i) {
     TFigureOutcome outcome;
-    if (line.m_bKeptBlockedSetAtRoot) {
+    if (line.m_KeptBlocked.m_bKeptBlockedSetAtRoot) {
       // Follow mode: the figures are followed through the board's list.
       const int s = b->m_ucKeptBlockedSquares[i];
       if (s == NO_SQUARE || s != reply.m_ucTo) continue;
       ReplyCheckStateOf(b).m_ucExaminedKeptFigure = static_cast<std::uint8_t>(i);
-      const TMovedFigure moved{call, i, s, line.m_ucKeptBlockedRootSquares[i], pawnSkip};
+      const TMovedFigure moved{call, i, s, line.m_KeptBlocked.m_ucKeptBlockedRootSquares[i], pawnSkip};
       outcome = (b->m_ucSquares[s] & KIND_ROOK) ? TestKeptRookOrQueen(moved) : TestKeptOtherFigure(moved);
     } else {
       // Home mode: the home squares are watched.
-      if (reply.m_ucFrom != line.m_ucKeptBlockedRootSquares[i] || CameHereInTheLine(b, reply.m_ucFrom)) continue;
+      if (reply.m_ucFrom != line.m_KeptBlocked.m_ucKeptBlockedRootSquares[i] || CameHereInTheLine(b, reply.m_ucFrom))
+        continue;
       outcome = TestLeftHome(call);
     }
     switch (outcome) {

@@ -333,8 +333,8 @@ void SetFiguresNotToUnblock(TChessboard* board, int count, const std::uint8_t* s
   THeuristicLineState& line = StateOf(board).m_HeuristicLine;
   board->m_uiSpecialHeuristics |= SH_DONTLETFIGUREUNBLOCK;
   const int n = std::min(count, KEPT_FIGURE_LIST_SIZE);
-  line.m_ucKeptBlockedCount = static_cast<std::uint8_t>(n);
-  std::copy(squares, squares + n, line.m_ucKeptBlockedListedSquares);
+  line.m_KeptBlocked.m_ucKeptBlockedCount = static_cast<std::uint8_t>(n);
+  std::copy(squares, squares + n, line.m_KeptBlocked.m_ucKeptBlockedListedSquares);
   SetUpFiguresNotToUnblock(board);
 }
 
@@ -352,41 +352,44 @@ void SetUpFiguresNotToUnblock(TChessboard* board) {
   const bool root = board->m_usPliesLeft == board->m_usRootPlies;
   board->m_uiSpecialHeuristics |= SH_DONTLETFIGUREUNBLOCK;
   std::fill(std::begin(board->m_ucKeptBlockedSquares), std::end(board->m_ucKeptBlockedSquares), NO_SQUARE);
-  if (line.m_ucKeptBlockedCount > KEPT_FIGURE_LIST_SIZE) line.m_ucKeptBlockedCount = KEPT_FIGURE_LIST_SIZE;
-  int count = line.m_ucKeptBlockedCount;
-  std::copy(line.m_ucKeptBlockedListedSquares, line.m_ucKeptBlockedListedSquares + count,
+  if (line.m_KeptBlocked.m_ucKeptBlockedCount > KEPT_FIGURE_LIST_SIZE)
+    line.m_KeptBlocked.m_ucKeptBlockedCount = KEPT_FIGURE_LIST_SIZE;
+  int count = line.m_KeptBlocked.m_ucKeptBlockedCount;
+  std::copy(line.m_KeptBlocked.m_ucKeptBlockedListedSquares, line.m_KeptBlocked.m_ucKeptBlockedListedSquares + count,
             board->m_ucKeptBlockedSquares);
-  for (int i = 0; i < count; ++i) line.m_ucKeptBlockedRootSquares[i] = line.m_ucKeptBlockedListedSquares[i];
+  for (int i = 0; i < count; ++i)
+    line.m_KeptBlocked.m_ucKeptBlockedRootSquares[i] = line.m_KeptBlocked.m_ucKeptBlockedListedSquares[i];
   // The dynamic additions join the list.
-  for (const std::uint8_t s : line.m_DynamicKeptBlockedList) {
+  for (const std::uint8_t s : line.m_KeptBlocked.m_DynamicKeptBlockedList) {
     if (count >= KEPT_FIGURE_LIST_SIZE) break;
     if (std::find(board->m_ucKeptBlockedSquares, board->m_ucKeptBlockedSquares + KEPT_FIGURE_LIST_SIZE, s) !=
         board->m_ucKeptBlockedSquares + KEPT_FIGURE_LIST_SIZE)
       continue;
-    line.m_ucKeptBlockedListedSquares[count] = s;
-    line.m_ucKeptBlockedRootSquares[count] = s;
+    line.m_KeptBlocked.m_ucKeptBlockedListedSquares[count] = s;
+    line.m_KeptBlocked.m_ucKeptBlockedRootSquares[count] = s;
     board->m_ucKeptBlockedSquares[count] = s;
     ++count;
   }
-  line.m_ucKeptBlockedCount = static_cast<std::uint8_t>(count);
+  line.m_KeptBlocked.m_ucKeptBlockedCount = static_cast<std::uint8_t>(count);
   // Per kind, and whether a pawn is listed.
-  std::fill(std::begin(line.m_ucKeptBlockedCountByKind), std::end(line.m_ucKeptBlockedCountByKind), 0);
+  std::fill(std::begin(line.m_KeptBlocked.m_ucKeptBlockedCountByKind),
+            std::end(line.m_KeptBlocked.m_ucKeptBlockedCountByKind), 0);
   bool pawn = false;
   for (int i = 0; i < count; ++i) {
-    const int s = line.m_ucKeptBlockedListedSquares[i];
+    const int s = line.m_KeptBlocked.m_ucKeptBlockedListedSquares[i];
     if (s >= 64) continue;
     switch (board->m_ucSquares[s]) {
       case BLACK_QUEEN:
-        ++line.m_ucKeptBlockedCountByKind[0];
+        ++line.m_KeptBlocked.m_ucKeptBlockedCountByKind[0];
         break;
       case BLACK_ROOK:
-        ++line.m_ucKeptBlockedCountByKind[1];
+        ++line.m_KeptBlocked.m_ucKeptBlockedCountByKind[1];
         break;
       case BLACK_BISHOP:
-        ++line.m_ucKeptBlockedCountByKind[2];
+        ++line.m_KeptBlocked.m_ucKeptBlockedCountByKind[2];
         break;
       case BLACK_KNIGHT:
-        ++line.m_ucKeptBlockedCountByKind[3];
+        ++line.m_KeptBlocked.m_ucKeptBlockedCountByKind[3];
         break;
       case BLACK_PAWN:
         pawn = true;
@@ -395,15 +398,15 @@ void SetUpFiguresNotToUnblock(TChessboard* board) {
         break;
     }
   }
-  line.m_bKeptBlockedSetAtRoot = root;
-  line.m_usKeptBlockedStartPlies = board->m_usPliesLeft;
+  line.m_KeptBlocked.m_bKeptBlockedSetAtRoot = root;
+  line.m_KeptBlocked.m_usKeptBlockedStartPlies = board->m_usPliesLeft;
   if (root) {
-    line.m_bKeptBlockedPawnsAllowed = pawn;
+    line.m_KeptBlocked.m_bKeptBlockedPawnsAllowed = pawn;
   } else {
     for (int i = 0; i < count; ++i)
-      if (line.m_ucKeptBlockedListedSquares[i] < 64)
-        line.m_ucKeptBlockedRootSquares[i] =
-            static_cast<std::uint8_t>(TraceHome(board, line.m_ucKeptBlockedListedSquares[i]));
+      if (line.m_KeptBlocked.m_ucKeptBlockedListedSquares[i] < 64)
+        line.m_KeptBlocked.m_ucKeptBlockedRootSquares[i] =
+            static_cast<std::uint8_t>(TraceHome(board, line.m_KeptBlocked.m_ucKeptBlockedListedSquares[i]));
   }
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
 }
@@ -417,7 +420,7 @@ void DropFarthestListedKnight(TChessboard* board, std::uint8_t* list, std::uint8
       farthest = i;
   if (farthest < 0) return;
   THeuristicLineState& line = StateOf(board).m_HeuristicLine;
-  if (list == line.m_ucKeptBlockedListedSquares) {
+  if (list == line.m_KeptBlocked.m_ucKeptBlockedListedSquares) {
     RemoveMarkedSquare(board, farthest, count);
     return;
   }

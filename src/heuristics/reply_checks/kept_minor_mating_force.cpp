@@ -41,7 +41,7 @@ int InnerFlights(TChessboard* b) {
 // and Black has few pieces besides the kept ones, else A.
 TProbe AttackProbe(TChessboard* b) {
   const int z = CountWhiteMenHittingBlackKingZone(b) + (KingsDistance(b) <= kNearKings ? 1 : 0);
-  const int n = StateOf(b).m_HeuristicLine.m_ucKeptBlockedCount;
+  const int n = StateOf(b).m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount;
   const int q = static_cast<std::int8_t>(CountBlackOfficers(b) - n);
   return z >= 4 && q <= 1 ? TProbe::C : TProbe::A;
 }
@@ -51,7 +51,7 @@ TFigureOutcome FinalTests(const TMovedFigure& moved) {
   TChessboard* b = moved.Board();
   const int s = moved.m_iSquare, from = b->m_LastMove.m_ucFrom;
   const bool deep = b->m_usPliesLeft >= kFinalTestPlies;
-  if (deep && StateOf(b).m_HeuristicLine.m_DynamicKeptBlockedList.Contains(RootSquareOfPiece(b, s))) {
+  if (deep && StateOf(b).m_HeuristicLine.m_KeptBlocked.m_DynamicKeptBlockedList.Contains(RootSquareOfPiece(b, s))) {
     // The figure left the zone of the king, which White holds.
     if (DoesFigureReachBlackKingZone(b->m_pParent, from) && !DoesFigureReachBlackKingZone(b, s) &&
         FlightCount(b) <= 1 && CountWhiteFiguresCoveringBlackKingZone(b) >= 2 && WhiteKingHasLegalMove(b) &&

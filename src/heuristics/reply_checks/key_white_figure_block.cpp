@@ -121,7 +121,7 @@ bool IsMateBySingleDefenceLineStep(TChessboard* board, std::uint16_t limit) {
 TBlockOutcome CheckKeyWhiteFigure(TReplyCheckCall& call) {
   TChessboard* b = call.m_pBoard;
   if (b->m_LastMove.IsNull()) return TBlockOutcome::Pass;
-  const std::uint8_t k = StateOf(b).m_HeuristicLine.m_ucKeyWhiteFigureNow;
+  const std::uint8_t k = StateOf(b).m_HeuristicLine.m_LightSearch.m_ucKeyWhiteFigureNow;
   if (k < 64) return JudgeKnownKeyFigure(b, k, HeuristicSettingsOf(b).m_ucKeyWhiteFigurePinnedSquare);
   return JudgeTakenKeyFigure(b);
 }

@@ -100,7 +100,7 @@ std::uint8_t CountWhiteQueensReachingBlackKingZone(const TChessboard* board) {
 
 std::uint8_t CountListedBlackRooksAndQueens(const TChessboard* board) {
   const TSearchStatePlain& st = StateOf(board);
-  int count = st.m_HeuristicLine.m_ucKeptBlockedCount;
+  int count = st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount;
   if (count > KEPT_BLOCKED_CAPACITY) count = KEPT_BLOCKED_CAPACITY;
   int n = HeuristicParameters(st).m_ucTrialLeftOutHeavyPieces;
   for (int i = 0; i < count; ++i) {

@@ -72,7 +72,8 @@ bool FindOnlySafeMoveWithOneReply(TChessboard* board, TMove* out) {
   if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) return false;
   const std::uint8_t flights = KingFlightsLifted(child);
   if (flights >= 2) return false;
-  if (flights == 1 && IsWhite(board->m_ucSquares[StateOf(child).m_HeuristicLine.m_ucBlackKingFlightSquares[0]]))
+  if (flights == 1 &&
+      IsWhite(board->m_ucSquares[StateOf(child).m_HeuristicLine.m_KingFlights.m_ucBlackKingFlightSquares[0]]))
     return false;
   const int interposers = IsSingleLineCheck(child) ? CountInterposers(child) : 0;
   if (flights + interposers > 1) return false;
@@ -89,7 +90,7 @@ bool IsMateForcedByOnlySafeMove(TChessboard* board) {
   TMove reply;
   if (flights == 1) {
     reply = TMove{static_cast<std::uint8_t>(afterCheck->BlackKingSquare()),
-                  StateOf(afterCheck).m_HeuristicLine.m_ucBlackKingFlightSquares[0], 0, 0};
+                  StateOf(afterCheck).m_HeuristicLine.m_KingFlights.m_ucBlackKingFlightSquares[0], 0, 0};
   } else if (flights == 0 && IsSingleLineCheck(afterCheck)) {
     TMove interpositions[kInterpositionRoom];
     if (ListBlackInterpositions(afterCheck, afterCheck->m_cBlackKingChecker, afterCheck->BlackKingSquare(),

@@ -75,7 +75,7 @@ bool IsPromotedManFlightTestPassed(TChessboard* board) {
   }
   if (flights == 0) return true;
   if (flights > 1) return false;
-  return CanWhiteOpenLineToSquare(board, StateOf(board).m_HeuristicLine.m_ucBlackKingFlightSquares[0]);
+  return CanWhiteOpenLineToSquare(board, StateOf(board).m_HeuristicLine.m_KingFlights.m_ucBlackKingFlightSquares[0]);
 }
 
 TBlockOutcome RunPromotedManEscapeTests(TReplyCheckCall& call, bool strict) {

@@ -156,7 +156,7 @@ TBlockOutcome Defer(TReplyCheckCall& call) {
   }
   if (call.m_pReply != nullptr) {
     call.Mark(kDeferredMark);
-    StateOf(b).m_HeuristicLine.m_usDeferCheckFromPly =
+    StateOf(b).m_HeuristicLine.m_EdgeChecks.m_usDeferCheckFromPly =
         static_cast<std::uint16_t>(std::max(1, b->m_usPliesLeft - 2 * d));
   }
   return TBlockOutcome::Pass;
@@ -196,8 +196,8 @@ TBlockOutcome CheckKingStaysOnEdge(TReplyCheckCall& call) {
   if (!v.m_bViolated) return TBlockOutcome::Pass;
   if (IsBlackQueenEnPrise(b)) return TBlockOutcome::Pass;
   if (b->m_usStateFlags & SF_EDGE_DEFERRED)
-    return b->m_usPliesLeft < StateOf(b).m_HeuristicLine.m_usDeferCheckFromPly ? TBlockOutcome::Doubtful
-                                                                               : TBlockOutcome::Pass;
+    return b->m_usPliesLeft < StateOf(b).m_HeuristicLine.m_EdgeChecks.m_usDeferCheckFromPly ? TBlockOutcome::Doubtful
+                                                                                            : TBlockOutcome::Pass;
   if (s.m_usDeferCheckMoves != 0 && s.m_ucRelaxOnCapturedFigures != 0 && !s.m_bRelaxForExtEdgeOnly) return Defer(call);
   return JudgeAtOnce(b, v.m_bInnerCorner);
 }

@@ -28,7 +28,7 @@ using namespace reply_checks;
 namespace {
 
 bool HasMobileKeptFigure(TChessboard* b) {
-  const int count = StateOf(b).m_HeuristicLine.m_ucKeptBlockedCount;
+  const int count = StateOf(b).m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount;
   for (int i = 0; i < count && i < 8; ++i) {
     const std::uint8_t s = b->m_ucKeptBlockedSquares[i];
     if (s > 63 || !IsBlack(b->m_ucSquares[s])) continue;

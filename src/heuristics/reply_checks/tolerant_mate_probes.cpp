@@ -30,10 +30,10 @@ constexpr int kMostAnswers = 2;
 
 const THeuristicLineState& KeptFigures(const TChessboard* b) { return StateOf(b).m_HeuristicLine; }
 int KeptCount(const TChessboard* b) {
-  const int n = KeptFigures(b).m_ucKeptBlockedCount;
+  const int n = KeptFigures(b).m_KeptBlocked.m_ucKeptBlockedCount;
   return n < KEPT_BLOCKED_CAPACITY ? n : KEPT_BLOCKED_CAPACITY;
 }
-int HomeOf(const TChessboard* b, int i) { return KeptFigures(b).m_ucKeptBlockedRootSquares[i]; }
+int HomeOf(const TChessboard* b, int i) { return KeptFigures(b).m_KeptBlocked.m_ucKeptBlockedRootSquares[i]; }
 
 // A reply takes nothing: the square it goes to was empty, or it is a pass.
 bool IsCaptureless(const TChessboard* after) {
@@ -95,7 +95,7 @@ bool CanCrossTowards(TChessboard* b, int j, int t, int target) {
   if (!((straight && (c & KIND_ROOK)) || (diagonal && (c & KIND_BISHOP)))) return false;
   const int sf = Sign(df), sr = Sign(dr);
   if (IsHeldByPinTowards(b, t, sf, sr)) return false;
-  const bool follow = KeptFigures(b).m_bKeptBlockedSetAtRoot;
+  const bool follow = KeptFigures(b).m_KeptBlocked.m_bKeptBlockedSetAtRoot;
   const int home = HomeOf(b, j);
   int oneStep = -1;
   for (int f = FileOf(t) + sf, r = RankOf(t) + sr; OnBoard(f, r); f += sf, r += sr) {

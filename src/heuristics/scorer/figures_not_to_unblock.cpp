@@ -18,10 +18,10 @@ constexpr int kSlots = 8;
 constexpr int kTrackedCapacity = 16;
 
 int ListedCount(const TChessboard* board) {
-  return std::min<int>(StateOf(board).m_HeuristicLine.m_ucKeptBlockedCount, kSlots);
+  return std::min<int>(StateOf(board).m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount, kSlots);
 }
 const std::uint8_t* ListedSquares(const TChessboard* board) {
-  return StateOf(board).m_HeuristicLine.m_ucKeptBlockedListedSquares;
+  return StateOf(board).m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares;
 }
 bool IsRelaxed(const TChessboard* board) {
   return HeuristicParameters(StateOf(board)).m_Relaxation.m_bFiguresNotToUnblockRelaxed;

@@ -10,6 +10,7 @@
 #include "board/search_context.h"
 #include "board/solve_control.h"
 #include "heuristics/common/heuristic_parameters.h"
+#include "heuristics/common/heuristic_settings_writer.h"
 #include "problem/chess_problem.h"
 
 namespace scorer_inputs {
@@ -68,7 +69,7 @@ inline std::uint8_t KeyWhiteFigureSquare(const TSearchStatePlain& st) {
   return st.m_Heuristics->m_ucKeyWhiteFigureSquare;
 }
 inline std::uint8_t& KeyWhiteFigureCurrentSquare(TSearchStatePlain& st) {
-  return st.m_HeuristicLine.m_ucKeyWhiteFigureNow;
+  return st.m_HeuristicLine.m_LightSearch.m_ucKeyWhiteFigureNow;
 }
 // SH_DONTLEAVEMAINDIAGONAL: the Black piece's root square, 255 none.
 inline std::uint8_t MainDiagonalBlackPiece(const TSearchStatePlain& st) {
@@ -79,31 +80,35 @@ inline std::uint8_t MainDiagonalBlackPiece(const TSearchStatePlain& st) {
 // are listed, and whether the board's own list of figures kept blocked is
 // consulted instead.
 inline std::uint8_t FiguresNotToUnblockCount(const TSearchStatePlain& st) {
-  return st.m_HeuristicLine.m_ucKeptBlockedCount;
+  return st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount;
 }
 inline const std::uint8_t* FiguresNotToUnblock(const TSearchStatePlain& st) {
-  return st.m_HeuristicLine.m_ucKeptBlockedListedSquares;
+  return st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares;
 }
-inline bool UseBoardFiguresList(const TSearchStatePlain& st) { return st.m_HeuristicLine.m_bKeptBlockedEffective; }
+inline bool UseBoardFiguresList(const TSearchStatePlain& st) {
+  return st.m_HeuristicLine.m_KeptBlocked.m_bKeptBlockedEffective;
+}
 
 // SH_SEASNAKE: the tracked piece's two squares and the White king's square
 // of the set-up (negative: not set).
 inline std::int8_t SeaSnakeSquareA(const TSearchStatePlain& st) {
-  return st.m_HeuristicLine.m_SeaSnake.m_cPendulumSquare1;
+  return st.m_HeuristicLine.m_SeaSnakeLine->m_SeaSnake.m_cPendulumSquare1;
 }
 inline std::int8_t SeaSnakeSquareB(const TSearchStatePlain& st) {
-  return st.m_HeuristicLine.m_SeaSnake.m_cPendulumSquare2;
+  return st.m_HeuristicLine.m_SeaSnakeLine->m_SeaSnake.m_cPendulumSquare2;
 }
 inline std::int8_t SeaSnakeKingSquare(const TSearchStatePlain& st) {
-  return st.m_HeuristicLine.m_SeaSnake.m_cApproachSquare;
+  return st.m_HeuristicLine.m_SeaSnakeLine->m_SeaSnake.m_cApproachSquare;
 }
 
 // The White move list the candidate filter and the scorer's answer
 // estimates read.
-inline std::uint8_t& StoredWhiteMoveCount(TSearchStatePlain& st) { return st.m_HeuristicLine.m_ucStoredWhiteMoveCount; }
-inline TMove*& StoredWhiteMoves(TSearchStatePlain& st) { return st.m_HeuristicLine.m_pStoredWhiteMoves; }
+inline std::uint8_t& StoredWhiteMoveCount(TSearchStatePlain& st) {
+  return WritableStoredWhiteMoves(st).m_ucStoredWhiteMoveCount;
+}
+inline TMove*& StoredWhiteMoves(TSearchStatePlain& st) { return WritableStoredWhiteMoves(st).m_pStoredWhiteMoves; }
 inline const TChessboard*& StoredWhiteMovesOwner(TSearchStatePlain& st) {
-  return st.m_HeuristicLine.m_pStoredWhiteMovesOwner;
+  return WritableStoredWhiteMoves(st).m_pStoredWhiteMovesOwner;
 }
 
 // The thread's slot id in its solve.

@@ -56,7 +56,7 @@ constexpr int CaptureLevel(int level, bool pendulumFound) { return pendulumFound
 template <int Level>
 bool JudgeBlackMoves(TChessboard* b, const std::uint8_t* record, TKingSquareList* kingSquares, bool caged) {
   const std::uint8_t pendulum = PendulumSquare(b, record);
-  const TShortSquareList& captureSquares = StateOf(b).m_HeuristicLine.m_SeaSnakeLists.m_CaptureSquares;
+  const TShortSquareList& captureSquares = StateOf(b).m_HeuristicLine.m_SeaSnakeLine->m_SeaSnakeLists.m_CaptureSquares;
   const int blackKing = b->BlackKingSquare();
   TMove moves[MAX_MOVES];
   const int count = ListBlackRepliesOfSide(b, moves);
@@ -107,7 +107,7 @@ bool AttackedWithoutWhiteKing(TChessboard* b, int file, int rank) {
 }  // namespace
 
 TPatternRecordBytes ContextPatternRecord(const TChessboard* board) {
-  const TSeaSnakeData& d = StateOf(board).m_HeuristicLine.m_SeaSnake;
+  const TSeaSnakeData& d = StateOf(board).m_HeuristicLine.m_SeaSnakeLine->m_SeaSnake;
   return {{static_cast<std::uint8_t>(d.m_cPendulumSquare2), static_cast<std::uint8_t>(d.m_cPendulumSquare1),
            static_cast<std::uint8_t>(d.m_cApproachSquare), d.m_ucTurnBackSquare, d.m_ucPendulumPiece}};
 }

@@ -11,13 +11,14 @@
 #include "board/move.h"
 #include "board/sea_snake_data.h"
 #include "board/search_context.h"
+#include "heuristics/common/heuristic_settings_writer.h"
 #include "search/square_probe_map.h"
 
 namespace sea_snake {
 
-inline TSeaSnakeData& PatternOf(const TChessboard* board) { return StateOf(board).m_HeuristicLine.m_SeaSnake; }
+inline TSeaSnakeData& PatternOf(const TChessboard* board) { return WritableSeaSnake(StateOf(board)).m_SeaSnake; }
 inline TSeaSnakeLists& PatternListsOf(const TChessboard* board) {
-  return StateOf(board).m_HeuristicLine.m_SeaSnakeLists;
+  return WritableSeaSnake(StateOf(board)).m_SeaSnakeLists;
 }
 
 // A pattern square as a board square, NO_SQUARE when it is not set.

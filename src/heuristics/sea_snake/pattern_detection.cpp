@@ -15,6 +15,7 @@
 #include "board/white_pass.h"
 #include "heuristics/common/choice_material_predicates.h"
 #include "heuristics/common/choice_position_predicates.h"
+#include "heuristics/common/heuristic_settings_writer.h"
 #include "heuristics/common/king_zone_counts.h"
 #include "heuristics/common/sound_move_counts.h"
 #include "heuristics/reply_checks/capped_mate_searches.h"
@@ -44,7 +45,7 @@ bool BlackKingNearlyShutIn(TChessboard* board) {
   const int king = board->BlackKingSquare();
   const int flights = ListBlackKingFlightSquares(board);
   std::uint8_t squares[8];
-  std::memcpy(squares, StateOf(board).m_HeuristicLine.m_ucBlackKingFlightSquares, sizeof squares);
+  std::memcpy(squares, StateOf(board).m_HeuristicLine.m_KingFlights.m_ucBlackKingFlightSquares, sizeof squares);
   int further = 0;
   for (int i = 0; i < flights && i < 8; ++i) {
     const int f = squares[i];
@@ -148,8 +149,8 @@ void BuildSnakeProbeMap(TChessboard* board, TTrackedPiece* record, TSeaSnakeAnal
   }
   // The square probe map of the record, built with the context's tracked-piece
   // record, which is put back afterwards: only a recorded pattern changes it.
-  std::uint8_t* tracked = StateOf(board).m_HeuristicLine.m_ucTrackedPiece;
-  std::uint8_t kept[sizeof StateOf(board).m_HeuristicLine.m_ucTrackedPiece];
+  std::uint8_t* tracked = StateOf(board).m_HeuristicLine.m_Tracking.m_ucTrackedPiece;
+  std::uint8_t kept[sizeof StateOf(board).m_HeuristicLine.m_Tracking.m_ucTrackedPiece];
   std::memcpy(kept, tracked, sizeof kept);
   tracked[0] = record->m_ucSquareA;
   tracked[1] = record->m_ucSquareB;
@@ -157,7 +158,7 @@ void BuildSnakeProbeMap(TChessboard* board, TTrackedPiece* record, TSeaSnakeAnal
   tracked[3] = NO_SQUARE;
   tracked[4] = record->m_ucCode;
   TResolvedProbeSquares resolved;
-  BuildSquareProbeMap(SquareProbeVariantFor(StateOf(board).m_HeuristicLine.m_ucSquareProbeVariant), board,
+  BuildSquareProbeMap(SquareProbeVariantFor(StateOf(board).m_HeuristicLine.m_Tracking.m_ucSquareProbeVariant), board,
                       &analysis->m_ProbeMap, tracked, &resolved);
   record->m_ucProbeResult = tracked[3];
   std::memcpy(tracked, kept, sizeof kept);
@@ -337,9 +338,9 @@ TTrackedPiece DetectSeaSnake(TChessboard* board, TSeaSnakeAnalysis* analysis) {
 void RecordSeaSnake(TChessboard* board, const TTrackedPiece& record, const TSeaSnakeAnalysis& analysis) {
   const std::array<std::uint8_t, 5> bytes = record.Bytes();
   THeuristicLineState& line = StateOf(board).m_HeuristicLine;
-  for (int i = 0; i < 5; ++i) line.m_ucTrackedPiece[i] = bytes[i];
-  line.m_ucTrackedPiece[5] = record.m_bMateWithoutPiece;
-  TSeaSnakeData& data = line.m_SeaSnake;
+  for (int i = 0; i < 5; ++i) line.m_Tracking.m_ucTrackedPiece[i] = bytes[i];
+  line.m_Tracking.m_ucTrackedPiece[5] = record.m_bMateWithoutPiece;
+  TSeaSnakeData& data = WritableSeaSnake(line).m_SeaSnake;
   data.m_cPendulumSquare2 = static_cast<std::int8_t>(record.m_ucSquareA);
   data.m_cPendulumSquare1 = static_cast<std::int8_t>(record.m_ucSquareB);
   data.m_cApproachSquare = static_cast<std::int8_t>(record.m_ucTarget);
@@ -348,7 +349,7 @@ void RecordSeaSnake(TChessboard* board, const TTrackedPiece& record, const TSeaS
   data.m_bPawnTarget = record.m_bPawnTarget;
   data.m_bParityFromSquare = record.m_bWideBishopRegion;
   data.m_DetectionSquares = analysis.m_ParalysedPieces;
-  line.m_SeaSnakeLists.m_FreeBlackMen = analysis.m_FreeBlackMen;
+  WritableSeaSnake(line).m_SeaSnakeLists.m_FreeBlackMen = analysis.m_FreeBlackMen;
   TChessProblem* problem = ProblemOf(board);
   if (problem == nullptr || problem->m_mapIndicationSquares == nullptr) return;
   TIndicationSquares& squares = *problem->m_mapIndicationSquares;
