@@ -166,4 +166,63 @@ TEST(RepeatsEarlierPosition, ReportsOnlyRealRepetitions) {
   EXPECT_GT(reported, 50);
 }
 
+// The candidates listed once for a node find, for every Black reply, the
+// board the whole walk finds: on long lines of mostly reversible moves
+// (past the list's capacity) with a capture now and then.
+TEST(FindRepeatedAncestorAmong, AgreesWithTheWalkForEveryReply) {
+  std::mt19937 engine(0x7e9ea7);
+  TRandomPositions positions(0x5ca1ab1e);
+  TRootBoard root;
+  int found = 0, beyondCapacity = 0;
+  for (int game = 0; game < 200; ++game) {
+    TRandomPositionOptions options;
+    options.maxMen = 4;
+    const std::string fen = positions.Next(*root.get(), true, options);
+    if (root->m_ucFigureCounts[FC_WHITE_PAWNS] + root->m_ucFigureCounts[FC_BLACK_PAWNS] != 0) continue;
+    root->m_usPliesLeft = root->m_usRootPlies = 61;
+    TChessboard* board = root.get();
+    for (int ply = 0; ply < 56; ++ply) {
+      TMove moves[MAX_MOVES];
+      std::uint8_t n =
+          board->IsWhiteToMove() ? ListWhiteMovesOfSide(board, moves) : ListBlackRepliesOfSide(board, moves);
+      n = board->IsWhiteToMove() ? DropIllegalWhiteMoves(board, moves, n) : DropIllegalBlackMoves(board, moves, n);
+      if (n == 0) break;
+      TChessboard* child = ChildSlotOf(board);
+      if (!board->IsWhiteToMove()) {
+        TRepetitionCandidates candidates;
+        ListRepetitionCandidates(board, candidates);
+        beyondCapacity += candidates.m_bMore ? 1 : 0;
+        for (int i = 0; i < n; ++i) {
+          *child = *board;
+          child->m_pParent = board;
+          TMove reply = moves[i];
+          if (MakeBlackMove(child, reply, false) == MAKE_MOVE_REFUSED) continue;
+          const TChessboard* walked = FindRepeatedAncestor(child);
+          found += walked != nullptr ? 1 : 0;
+          ASSERT_EQ(FindRepeatedAncestorAmong(child, candidates), walked)
+              << fen << " ply " << ply << ' ' << MoveText(moves[i]);
+        }
+      }
+      std::vector<TMove> quiet;
+      for (int i = 0; i < n; ++i)
+        if (board->m_ucSquares[moves[i].m_ucTo] == EMPTY || engine() % 16 == 0) quiet.push_back(moves[i]);
+      if (quiet.empty()) break;
+      TMove chosen = quiet[std::uniform_int_distribution<std::size_t>(0, quiet.size() - 1)(engine)];
+      if (board->m_pParent != nullptr && board->m_pParent->m_pParent != nullptr && engine() % 3 != 0) {
+        const TMove own = board->m_pParent->m_LastMove;
+        for (const TMove& m : quiet)
+          if (m.m_ucFrom == own.m_ucTo && m.m_ucTo == own.m_ucFrom) chosen = m;
+      }
+      *child = *board;
+      child->m_pParent = board;
+      const std::uint8_t made =
+          board->IsWhiteToMove() ? MakeWhiteMove(child, chosen) : MakeBlackMove(child, chosen, false);
+      if (made != MAKE_MOVE_MADE) break;
+      board = child;
+    }
+  }
+  EXPECT_GT(found, 100);
+  EXPECT_GT(beyondCapacity, 10);
+}
+
 }  // namespace

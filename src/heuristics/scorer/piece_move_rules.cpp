@@ -118,14 +118,12 @@ void BishopRules(TScorerCall& call, int& s) {
   }
   const std::uint8_t* c = node->m_ucFigureCounts;
   if (c[FC_WHITE_KNIGHTS] != 0) {
+    // A White knight in a corner: the squares it leaves by.
     constexpr struct { int corner, a, b; } exits[] = {{A1, D1, A4}, {H1, E1, H4}, {A8, 32, 59}, {H8, 60, 39}};
-    for (int s2 = 0; s2 < 64; ++s2) {
-      if (node->m_ucSquares[s2] != WHITE_KNIGHT) continue;
-      for (const auto& e : exits) {
-        if (s2 != e.corner) continue;
-        if (to == e.a || to == e.b) r.m_shPrimary -= 2;
-        if (from == e.a || from == e.b) r.m_shPrimary += 2;
-      }
+    for (const auto& e : exits) {
+      if (node->m_ucSquares[e.corner] != WHITE_KNIGHT) continue;
+      if (to == e.a || to == e.b) r.m_shPrimary -= 2;
+      if (from == e.a || from == e.b) r.m_shPrimary += 2;
     }
   }
   if (!call.m_Call.m_bReduced && SideMaterial(node, true) < SideMaterial(node, false)) {
