@@ -281,7 +281,7 @@ void ComputePassFacts(TScorerCall& call) {
   p.m_ucWhiteLongRangeCount = static_cast<std::uint8_t>(c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS]);
   for (std::uint8_t& entry : p.m_ucWhiteKingZoneCover) entry = NO_SQUARE;
   for (std::uint8_t& entry : p.m_ucBlackKingZoneCover) entry = NO_SQUARE;
-  p.m_ucQueenMobilitySquare = p.m_ucRookMobilitySquare = NO_SQUARE;
+  p.m_Mobility.Clear();
   p.m_ucPromotingWhitePawn = FindPromotableWhitePawn(node, TPromotionScanMode::Plain);
   p.m_bBlackMaterialHolds =
       (node->m_usNodeFlags & 0x100) != 0 || SideMaterial(node, false) >= 2 * SideMaterial(node, true) - 2;

@@ -43,25 +43,6 @@ std::uint8_t CachedCover(std::uint8_t* cache, const TChessboard* board, int cent
   return cache[square];
 }
 
-std::uint8_t QueenMobilityOnNode(TScorerCall& call, int from) {
-  TScorerPassFacts& p = call.m_Pass;
-  if (p.m_ucQueenMobilitySquare != from) {
-    p.m_ucQueenMobilitySquare = static_cast<std::uint8_t>(from);
-    p.m_ucQueenMobility = static_cast<std::uint8_t>(CountDiagonalMobilityForBlack(call.m_pNode, from) +
-                                                    CountOrthogonalMobilityForBlack(call.m_pNode, from));
-  }
-  return p.m_ucQueenMobility;
-}
-
-std::uint8_t RookMobilityOnNode(TScorerCall& call, int from) {
-  TScorerPassFacts& p = call.m_Pass;
-  if (p.m_ucRookMobilitySquare != from) {
-    p.m_ucRookMobilitySquare = static_cast<std::uint8_t>(from);
-    p.m_ucRookMobility = CountOrthogonalMobilityForBlack(call.m_pNode, from);
-  }
-  return p.m_ucRookMobility;
-}
-
 struct TZoneTerm {
   int old = 0, now = 0;
 };
@@ -246,7 +227,7 @@ void RookRules(TScorerCall& call, int& s) {
     r.m_shPrimary -= 3;
     return;
   }
-  s -= (CountOrthogonalMobilityForBlack(child, to) - RookMobilityOnNode(call, from)) / 4;
+  s -= (CountOrthogonalMobilityForBlack(child, to) - call.m_Pass.m_Mobility.Rook(call.m_pNode, from)) / 4;
   const int wk = node->WhiteKingSquare();
   const auto onKingLine = [&](int square) { return FileOf(square) == FileOf(wk) || RankOf(square) == RankOf(wk); };
   s += (onKingLine(from) ? 1 : 0) - (onKingLine(to) ? 1 : 0);
@@ -282,7 +263,7 @@ void QueenMobility(TScorerCall& call, int& s) {
   TReplyFacts& r = call.m_Reply;
   const TChessboard* child = r.m_pChild;
   if (r.m_ucCapturedKind != 0) return;
-  const int mFrom = QueenMobilityOnNode(call, r.m_iFrom);
+  const int mFrom = call.m_Pass.m_Mobility.Queen(call.m_pNode, r.m_iFrom);
   const int mTo = CountDiagonalMobilityForBlack(child, r.m_iTo) + CountOrthogonalMobilityForBlack(child, r.m_iTo);
   const int q = (mTo - mFrom) / (mFrom <= 3 ? 4 : 6);
   if (q != 0) {

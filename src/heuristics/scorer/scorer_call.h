@@ -10,6 +10,7 @@
 #include "board/move.h"
 #include "board/search_context.h"
 #include "board/short_square_list.h"
+#include "heuristics/scorer/node_mobility.h"
 #include "heuristics/scorer/scorer_result.h"
 #include "predicates/line_repetition.h"
 
@@ -58,12 +59,7 @@ struct TScorerPassFacts {
   std::uint8_t m_ucWhiteLongRangeCount = 0;
   std::uint8_t m_ucWhiteKingZoneCover[64] = {};
   std::uint8_t m_ucBlackKingZoneCover[64] = {};
-  // The mobility of the Black man on one from-square of the node: the
-  // replies of one man come together, so one entry serves them all.
-  std::uint8_t m_ucQueenMobilitySquare = NO_SQUARE;
-  std::uint8_t m_ucQueenMobility = 0;
-  std::uint8_t m_ucRookMobilitySquare = NO_SQUARE;
-  std::uint8_t m_ucRookMobility = 0;
+  TNodeMobility m_Mobility;
   std::uint8_t m_ucPromotingWhitePawn = 0;
   bool m_bBlackMaterialHolds = false;
   std::int16_t m_shMainDiagonalPiece = NO_SQUARE;  // -1: off the Black king's diagonals
