@@ -47,6 +47,39 @@ const TChessboard* FindRepeatedAncestor(const TChessboard* board) {
   return earlier;
 }
 
+void ListRepetitionCandidates(const TChessboard* node, TRepetitionCandidates& out) {
+  out.m_iCount = 0;
+  out.m_bMore = false;
+  // The child's own move aside, three reversible moves up to the first.
+  const TChessboard* b = node;
+  for (int i = 0; i < 3; ++i) {
+    if (!ReachedReversibly(b)) return;
+    b = b->m_pParent;
+  }
+  for (;;) {
+    if (out.m_iCount == TRepetitionCandidates::kCapacity) {
+      out.m_bMore = true;
+      return;
+    }
+    out.m_pBoards[out.m_iCount++] = b;
+    if (!ReachedReversibly(b) || !ReachedReversibly(b->m_pParent)) return;
+    b = b->m_pParent->m_pParent;
+  }
+}
+
+const TChessboard* FindRepeatedAncestorAmong(const TChessboard* child, const TRepetitionCandidates& candidates) {
+  if (candidates.m_iCount == 0 || !ReachedReversibly(child)) return nullptr;
+  for (int i = 0; i < candidates.m_iCount; ++i)
+    if (SamePosition(child, candidates.m_pBoards[i])) return candidates.m_pBoards[i];
+  if (!candidates.m_bMore) return nullptr;
+  const TChessboard* earlier = candidates.m_pBoards[candidates.m_iCount - 1];
+  for (;;) {
+    if (!ReachedReversibly(earlier) || !ReachedReversibly(earlier->m_pParent)) return nullptr;
+    earlier = earlier->m_pParent->m_pParent;
+    if (SamePosition(child, earlier)) return earlier;
+  }
+}
+
 bool RepeatsEarlierPosition(const TChessboard* board) {
   const TChessboard* earlier = FindRepeatedAncestor(board);
   if (earlier == nullptr) return false;

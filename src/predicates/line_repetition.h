@@ -17,6 +17,22 @@ std::uint8_t BlackCastlingRightsOfLine(const TChessboard* board);
 // the way reversible (no pawn move, no capture); null when none.
 const TChessboard* FindRepeatedAncestor(const TChessboard* board);
 
+// The part of FindRepeatedAncestor's walk that every child of a node
+// shares: the boards it compares for a child whose own move was
+// reversible, nearest first (the first kCapacity of them; m_bMore: the walk
+// may go on above the last one listed).
+struct TRepetitionCandidates {
+  static constexpr int kCapacity = 16;
+  const TChessboard* m_pBoards[kCapacity];
+  int m_iCount = 0;
+  bool m_bMore = false;
+};
+void ListRepetitionCandidates(const TChessboard* node, TRepetitionCandidates& out);
+
+// FindRepeatedAncestor(child) for a child of the node the candidates were
+// listed for.
+const TChessboard* FindRepeatedAncestorAmong(const TChessboard* child, const TRepetitionCandidates& candidates);
+
 // True when the board repeats an earlier board of its line (same squares,
 // same Black castling rights, reached by reversible moves only) whose plies
 // remaining have the parity of this board's, are not 0 and are at most the

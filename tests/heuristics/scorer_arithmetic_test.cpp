@@ -52,11 +52,12 @@ struct TBesideKingRow {
 };
 
 // The sort keeps equal scores in list order, over the whole byte range:
-// -128 first, pruned replies (127) last.
+// -128 first, pruned replies (127) last; every other round a short list,
+// the length of most reply lists.
 TEST(ScorerArithmeticTests, SortIsStableAndAscendingOverTheWholeByte) {
   std::mt19937 engine(44);
-  for (int round = 0; round < 400; ++round) {
-    const int count = std::uniform_int_distribution<int>(0, MAX_MOVES)(engine);
+  for (int round = 0; round < 800; ++round) {
+    const int count = std::uniform_int_distribution<int>(0, round % 2 == 0 ? 48 : MAX_MOVES)(engine);
     const int spread = std::uniform_int_distribution<int>(0, 255)(engine);
     const int base = std::uniform_int_distribution<int>(-128, 127 - spread)(engine);
     std::vector<TMove> moves(static_cast<std::size_t>(count));

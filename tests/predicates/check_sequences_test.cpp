@@ -102,6 +102,34 @@ TEST(FindCheckForcingBlackReturn, AcceptsAMateAndRestoresItsSlots) {
   EXPECT_EQ(std::memcmp(second, &savedSecond, sizeof savedSecond), 0);
 }
 
+// The legal moves of the side to move.
+int ListWalkMoves(TChessboard* board, TMove* moves) {
+  const std::uint8_t n =
+      board->IsWhiteToMove() ? ListWhiteMovesOfSide(board, moves) : ListBlackRepliesOfSide(board, moves);
+  return board->IsWhiteToMove() ? DropIllegalWhiteMoves(board, moves, n) : DropIllegalBlackMoves(board, moves, n);
+}
+
+// One ply of a random walk, made on the board's child slot: a move to an
+// empty square (with takes, now and then a capture), often the reverse of
+// the side's own last move. Null when no move is made.
+TChessboard* StepRandomWalk(TChessboard* board, const TMove* moves, int n, std::mt19937& engine, bool takes) {
+  std::vector<TMove> quiet;
+  for (int i = 0; i < n; ++i)
+    if (board->m_ucSquares[moves[i].m_ucTo] == EMPTY || (takes && engine() % 16 == 0)) quiet.push_back(moves[i]);
+  if (quiet.empty()) return nullptr;
+  TMove chosen = quiet[std::uniform_int_distribution<std::size_t>(0, quiet.size() - 1)(engine)];
+  if (board->m_pParent != nullptr && board->m_pParent->m_pParent != nullptr && engine() % 3 != 0) {
+    const TMove own = board->m_pParent->m_LastMove;
+    for (const TMove& m : quiet)
+      if (m.m_ucFrom == own.m_ucTo && m.m_ucTo == own.m_ucFrom) chosen = m;
+  }
+  TChessboard* child = ChildSlotOf(board);
+  *child = *board;
+  child->m_pParent = board;
+  const std::uint8_t made = board->IsWhiteToMove() ? MakeWhiteMove(child, chosen) : MakeBlackMove(child, chosen, false);
+  return made == MAKE_MOVE_MADE ? child : nullptr;
+}
+
 // Random walks of reversible moves: whenever the test reports a repetition,
 // an earlier board of the line, an even number of plies (at least four)
 // above, holds the same squares with the same side to move; and a position
@@ -121,27 +149,9 @@ TEST(RepeatsEarlierPosition, ReportsOnlyRealRepetitions) {
     TChessboard* board = root.get();
     for (int ply = 0; ply < 24; ++ply) {
       TMove moves[MAX_MOVES];
-      std::uint8_t n =
-          board->IsWhiteToMove() ? ListWhiteMovesOfSide(board, moves) : ListBlackRepliesOfSide(board, moves);
-      n = board->IsWhiteToMove() ? DropIllegalWhiteMoves(board, moves, n) : DropIllegalBlackMoves(board, moves, n);
-      std::vector<TMove> quiet;
-      for (int i = 0; i < n; ++i)
-        if (board->m_ucSquares[moves[i].m_ucTo] == EMPTY) quiet.push_back(moves[i]);
-      if (quiet.empty()) break;
-      TMove chosen = quiet[std::uniform_int_distribution<std::size_t>(0, quiet.size() - 1)(engine)];
-      // Often step back: the reverse of the side's own last move.
-      if (board->m_pParent != nullptr && board->m_pParent->m_pParent != nullptr && engine() % 3 != 0) {
-        const TMove own = board->m_pParent->m_LastMove;
-        for (const TMove& m : quiet)
-          if (m.m_ucFrom == own.m_ucTo && m.m_ucTo == own.m_ucFrom) chosen = m;
-      }
-      TChessboard* child = ChildSlotOf(board);
-      *child = *board;
-      child->m_pParent = board;
-      const std::uint8_t made =
-          board->IsWhiteToMove() ? MakeWhiteMove(child, chosen) : MakeBlackMove(child, chosen, false);
-      if (made != MAKE_MOVE_MADE) break;
-      board = child;
+      const int n = ListWalkMoves(board, moves);
+      board = StepRandomWalk(board, moves, n, engine, false);
+      if (board == nullptr) break;
       bool real = false;
       const TChessboard* e = board;
       for (int up = 1; e != nullptr && !real; ++up) {
@@ -164,6 +174,49 @@ TEST(RepeatsEarlierPosition, ReportsOnlyRealRepetitions) {
     }
   }
   EXPECT_GT(reported, 50);
+}
+
+// The candidates listed once for a node find, for every Black reply, the
+// board the whole walk finds: on long lines of mostly reversible moves
+// (past the list's capacity) with a capture now and then.
+TEST(FindRepeatedAncestorAmong, AgreesWithTheWalkForEveryReply) {
+  std::mt19937 engine(0x7e9ea7);
+  TRandomPositions positions(0x5ca1ab1e);
+  TRootBoard root;
+  int found = 0, beyondCapacity = 0;
+  for (int game = 0; game < 200; ++game) {
+    TRandomPositionOptions options;
+    options.maxMen = 4;
+    const std::string fen = positions.Next(*root.get(), true, options);
+    if (root->m_ucFigureCounts[FC_WHITE_PAWNS] + root->m_ucFigureCounts[FC_BLACK_PAWNS] != 0) continue;
+    root->m_usPliesLeft = root->m_usRootPlies = 61;
+    TChessboard* board = root.get();
+    for (int ply = 0; ply < 56; ++ply) {
+      TMove moves[MAX_MOVES];
+      const int n = ListWalkMoves(board, moves);
+      if (n == 0) break;
+      TChessboard* child = ChildSlotOf(board);
+      if (!board->IsWhiteToMove()) {
+        TRepetitionCandidates candidates;
+        ListRepetitionCandidates(board, candidates);
+        beyondCapacity += candidates.m_bMore ? 1 : 0;
+        for (int i = 0; i < n; ++i) {
+          *child = *board;
+          child->m_pParent = board;
+          TMove reply = moves[i];
+          if (MakeBlackMove(child, reply, false) == MAKE_MOVE_REFUSED) continue;
+          const TChessboard* walked = FindRepeatedAncestor(child);
+          found += walked != nullptr ? 1 : 0;
+          ASSERT_EQ(FindRepeatedAncestorAmong(child, candidates), walked)
+              << fen << " ply " << ply << ' ' << MoveText(moves[i]);
+        }
+      }
+      board = StepRandomWalk(board, moves, n, engine, true);
+      if (board == nullptr) break;
+    }
+  }
+  EXPECT_GT(found, 100);
+  EXPECT_GT(beyondCapacity, 10);
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ TCaptureEntry HeavyCaptureRules(TScorerCall& call) {
 
 TCaptureEntry ScoreCaptureRules(TScorerCall& call) {
   TReplyFacts& r = call.m_Reply;
-  if (r.m_ucCapturedKind == 0) return TCaptureEntry::None;
+  if (!CaptureRulesApply(call)) return TCaptureEntry::None;
   const std::uint8_t rank = PlainCaptureRank(r.m_ucCapturedKind, call.m_pNode);
   r.m_ucCapturedRank = rank;
   r.m_shPrimary -= rank;

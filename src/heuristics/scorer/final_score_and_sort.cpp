@@ -9,13 +9,13 @@
 
 namespace {
 
-constexpr int kHighestScore = 126;
 constexpr int kLowestScore = -128;
 constexpr int kSafeEvasionPlies = 16;
 constexpr int kSafeEvasionBonus = 5;
 constexpr std::uint8_t kSafeEvasionDepth = 3;
 constexpr int kBesideKingWeights[3] = {18, 9, 5};
 constexpr int kBesideKingFallback = 4;
+constexpr int kInsertionSortLimit = 24;
 
 std::int8_t Score(const TMove& move) { return static_cast<std::int8_t>(move.m_ucExtra); }
 
@@ -25,11 +25,6 @@ void Lower(TMove& move, int by) {
 }
 
 }  // namespace
-
-std::int8_t FinalScoreByte(std::int16_t primary, std::int16_t secondary) {
-  const int s = 4 * primary + secondary;
-  return static_cast<std::int8_t>(std::clamp(s, kLowestScore, kHighestScore));
-}
 
 void ApplySafeEvasionBonus(TScorerCall& call, TMove* moves, int count) {
   TChessboard* node = call.m_pNode;
@@ -46,10 +41,22 @@ void ApplySafeEvasionBonus(TScorerCall& call, TMove* moves, int count) {
   }
 }
 
-// A stable counting sort over the range the scores span: the lists are
-// short and their scores close together, and nothing is allocated.
+// Short lists (most of them) by insertion, which costs next to nothing on
+// a list already in order; longer ones by a stable counting sort over the
+// range the scores span. Both keep equal scores in their order, so the
+// result is the same, and nothing is allocated.
 void SortRepliesByScore(TMove* moves, int count) {
   if (count < 2) return;
+  if (count <= kInsertionSortLimit) {
+    for (int i = 1; i < count; ++i) {
+      const TMove move = moves[i];
+      const int score = Score(move);
+      int j = i;
+      for (; j > 0 && Score(moves[j - 1]) > score; --j) moves[j] = moves[j - 1];
+      moves[j] = move;
+    }
+    return;
+  }
   if (count > MAX_MOVES) {
     std::stable_sort(moves, moves + count, [](const TMove& a, const TMove& b) { return Score(a) < Score(b); });
     return;

@@ -4,13 +4,17 @@
 // the sort, the test for a second pass, the preference for rook replies
 // beside the White king, and the kept count.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "board/move.h"
 #include "heuristics/scorer/scorer_call.h"
 
 // 4 x primary + secondary, clamped to -128..126 (127 is left to pruning).
-std::int8_t FinalScoreByte(std::int16_t primary, std::int16_t secondary);
+// Inline: every graded reply passes here.
+inline std::int8_t FinalScoreByte(std::int16_t primary, std::int16_t secondary) {
+  return static_cast<std::int8_t>(std::clamp(4 * primary + secondary, -128, 126));
+}
 
 // Under the conditions of a long line with the Black king in check and
 // free to move: every evasion after which Black holds out three plies is

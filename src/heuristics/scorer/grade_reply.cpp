@@ -4,8 +4,8 @@ void GradeReply(TScorerCall& call) {
   const TFigureCode man = call.m_Reply.m_MovedMan;
   ScoreKingNetAndRescueRules(call);
   ScoreCheckAndPinRules(call);
-  ScoreSpecialHeuristicRules(call);
-  const TCaptureEntry entry = ScoreCaptureRules(call);
+  if (SpecialHeuristicRulesApply(call)) ScoreSpecialHeuristicRules(call);
+  const TCaptureEntry entry = CaptureRulesApply(call) ? ScoreCaptureRules(call) : TCaptureEntry::None;
   ScoreCaptureClosingAndPromotionRules(call, entry);
   if (call.m_bDecided) return;
   if (man == BLACK_KING) ScoreKingMoveRules(call);
@@ -14,8 +14,8 @@ void GradeReply(TScorerCall& call) {
     ScorePawnMoveRules(call);
   else if (man != BLACK_KING)
     ScorePieceMoveRules(call);
-  ScoreLoneWhiteQueenBlock(call);
-  ScoreLightMaterialPawnRace(call);
+  if (LoneWhiteQueenBlockApplies(call)) ScoreLoneWhiteQueenBlock(call);
+  if (LightMaterialPawnRaceApplies(call)) ScoreLightMaterialPawnRace(call);
   ScoreSeventhRankPromotionRules(call);
   ApplyClosingRules(call);
 }

@@ -75,10 +75,8 @@ void PawnStandsRule(TScorerCall& call, int pawn) {
 }  // namespace
 
 void ScoreLightMaterialPawnRace(TScorerCall& call) {
+  if (!LightMaterialPawnRaceApplies(call)) return;
   const int pawn = call.m_Pass.m_ucAdvancedWhitePawn;
-  if ((call.m_pNode->m_usNodeFlags & NF_LIGHT_MATERIAL) == 0 || pawn == NO_SQUARE) return;
-  // The most advanced free pawn stands below the eighth rank.
-  if (RankOf(pawn) > 6) return;
   if (call.m_Reply.m_pChild->m_ucSquares[pawn] != WHITE_PAWN)
     PawnTakenRule(call, pawn);
   else

@@ -25,9 +25,11 @@ bool IsCountableRepeat(const TChessboard* board, const TChessboard* repeated) {
 
 }  // namespace
 
-TLineRepetition FindLineRepetition(const TChessboard* node, const TChessboard* child, bool cutAtOnce) {
+TLineRepetition FindLineRepetition(const TChessboard* node, const TChessboard* child, bool cutAtOnce,
+                                   const TRepetitionCandidates* candidates) {
   TLineRepetition repetition;
-  const TChessboard* x = FindRepeatedAncestor(child);
+  const TChessboard* x =
+      candidates != nullptr ? FindRepeatedAncestorAmong(child, *candidates) : FindRepeatedAncestor(child);
   if (x == nullptr || !IsCountableRepeat(child, x)) return repetition;
   repetition.m_bFound = true;
   repetition.m_iTarget = x->m_usPliesLeft;

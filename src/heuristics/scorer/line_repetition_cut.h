@@ -3,6 +3,7 @@
 // board of the line, and whether the repetition counts.
 
 #include "board/chessboard.h"
+#include "predicates/line_repetition.h"
 
 struct TLineRepetition {
   bool m_bFound = false;
@@ -13,5 +14,7 @@ struct TLineRepetition {
 // node: Black to move; child: after the reply. cutAtOnce: the repetition
 // will cut the node (search mode below 2, no safe mode); otherwise a line
 // of at most 15 plies needs the position a third time where the repetition
-// is far or a quicker-mate probe runs.
-TLineRepetition FindLineRepetition(const TChessboard* node, const TChessboard* child, bool cutAtOnce);
+// is far or a quicker-mate probe runs. candidates: the node's, listed once
+// for all its replies (null: the line is walked for this reply).
+TLineRepetition FindLineRepetition(const TChessboard* node, const TChessboard* child, bool cutAtOnce,
+                                   const TRepetitionCandidates* candidates = nullptr);

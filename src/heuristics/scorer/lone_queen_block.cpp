@@ -185,8 +185,10 @@ void ApplyDiscoveredLineRule(const TQueenAttack& a) {
 void ScoreLoneWhiteQueenBlock(TScorerCall& call) {
   TReplyFacts& r = call.m_Reply;
   TChessboard* child = r.m_pChild;
-  if (child->m_ucFigureCounts[FC_WHITE_QUEENS] != 1) return;
-  const int queen = FindWhiteQueen(child);
+  if (!LoneWhiteQueenBlockApplies(call)) return;
+  // With one queen on the node too she still stands where the call found her.
+  const int queen =
+      call.m_pNode->m_ucFigureCounts[FC_WHITE_QUEENS] == 1 ? call.m_Call.m_ucWhiteQueen : FindWhiteQueen(child);
   if (queen == NO_SQUARE) return;
   const TQueenAttack a{call,
                        call.m_pNode,

@@ -233,6 +233,9 @@ void ComputeCallFacts(TScorerCall& call) {
       static_cast<std::uint8_t>(c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS]);
   f.m_ucBlackPieces =
       static_cast<std::uint8_t>(c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] + c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS]);
+  if (c[FC_WHITE_QUEENS] == 1)
+    f.m_ucWhiteQueen =
+        static_cast<std::uint8_t>(node->m_bWhiteListsValid ? node->m_ucWhiteQueen : FirstSquareOf(node, WHITE_QUEEN));
   if (!f.m_bShallow) f.m_ucBlackKingFlights = CountBlackKingFlightsKingLifted(node);
   if (call.Has(SH_KEYWHITEFIGURE)) HeuristicChoiceHooks(node).FindKeyWhiteFigure(node, f.m_ucKeyWhiteFigureSquares);
   if (KeyWhiteFigureSquare(st) < 128) KeyWhiteFigureCurrentSquare(st) = f.m_ucKeyWhiteFigureSquares[0];
@@ -278,7 +281,7 @@ void ComputePassFacts(TScorerCall& call) {
   p.m_ucWhiteLongRangeCount = static_cast<std::uint8_t>(c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS]);
   for (std::uint8_t& entry : p.m_ucWhiteKingZoneCover) entry = NO_SQUARE;
   for (std::uint8_t& entry : p.m_ucBlackKingZoneCover) entry = NO_SQUARE;
-  p.m_ucQueenMobilitySquare = p.m_ucRookMobilitySquare = NO_SQUARE;
+  p.m_Mobility.Clear();
   p.m_ucPromotingWhitePawn = FindPromotableWhitePawn(node, TPromotionScanMode::Plain);
   p.m_bBlackMaterialHolds =
       (node->m_usNodeFlags & 0x100) != 0 || SideMaterial(node, false) >= 2 * SideMaterial(node, true) - 2;

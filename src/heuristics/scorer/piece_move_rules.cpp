@@ -43,25 +43,6 @@ std::uint8_t CachedCover(std::uint8_t* cache, const TChessboard* board, int cent
   return cache[square];
 }
 
-std::uint8_t QueenMobilityOnNode(TScorerCall& call, int from) {
-  TScorerPassFacts& p = call.m_Pass;
-  if (p.m_ucQueenMobilitySquare != from) {
-    p.m_ucQueenMobilitySquare = static_cast<std::uint8_t>(from);
-    p.m_ucQueenMobility = static_cast<std::uint8_t>(CountDiagonalMobilityForBlack(call.m_pNode, from) +
-                                                    CountOrthogonalMobilityForBlack(call.m_pNode, from));
-  }
-  return p.m_ucQueenMobility;
-}
-
-std::uint8_t RookMobilityOnNode(TScorerCall& call, int from) {
-  TScorerPassFacts& p = call.m_Pass;
-  if (p.m_ucRookMobilitySquare != from) {
-    p.m_ucRookMobilitySquare = static_cast<std::uint8_t>(from);
-    p.m_ucRookMobility = CountOrthogonalMobilityForBlack(call.m_pNode, from);
-  }
-  return p.m_ucRookMobility;
-}
-
 struct TZoneTerm {
   int old = 0, now = 0;
 };
@@ -118,14 +99,12 @@ void BishopRules(TScorerCall& call, int& s) {
   }
   const std::uint8_t* c = node->m_ucFigureCounts;
   if (c[FC_WHITE_KNIGHTS] != 0) {
+    // A White knight in a corner: the squares it leaves by.
     constexpr struct { int corner, a, b; } exits[] = {{A1, D1, A4}, {H1, E1, H4}, {A8, 32, 59}, {H8, 60, 39}};
-    for (int s2 = 0; s2 < 64; ++s2) {
-      if (node->m_ucSquares[s2] != WHITE_KNIGHT) continue;
-      for (const auto& e : exits) {
-        if (s2 != e.corner) continue;
-        if (to == e.a || to == e.b) r.m_shPrimary -= 2;
-        if (from == e.a || from == e.b) r.m_shPrimary += 2;
-      }
+    for (const auto& e : exits) {
+      if (node->m_ucSquares[e.corner] != WHITE_KNIGHT) continue;
+      if (to == e.a || to == e.b) r.m_shPrimary -= 2;
+      if (from == e.a || from == e.b) r.m_shPrimary += 2;
     }
   }
   if (!call.m_Call.m_bReduced && SideMaterial(node, true) < SideMaterial(node, false)) {
@@ -248,7 +227,7 @@ void RookRules(TScorerCall& call, int& s) {
     r.m_shPrimary -= 3;
     return;
   }
-  s -= (CountOrthogonalMobilityForBlack(child, to) - RookMobilityOnNode(call, from)) / 4;
+  s -= (CountOrthogonalMobilityForBlack(child, to) - call.m_Pass.m_Mobility.Rook(call.m_pNode, from)) / 4;
   const int wk = node->WhiteKingSquare();
   const auto onKingLine = [&](int square) { return FileOf(square) == FileOf(wk) || RankOf(square) == RankOf(wk); };
   s += (onKingLine(from) ? 1 : 0) - (onKingLine(to) ? 1 : 0);
@@ -284,7 +263,7 @@ void QueenMobility(TScorerCall& call, int& s) {
   TReplyFacts& r = call.m_Reply;
   const TChessboard* child = r.m_pChild;
   if (r.m_ucCapturedKind != 0) return;
-  const int mFrom = QueenMobilityOnNode(call, r.m_iFrom);
+  const int mFrom = call.m_Pass.m_Mobility.Queen(call.m_pNode, r.m_iFrom);
   const int mTo = CountDiagonalMobilityForBlack(child, r.m_iTo) + CountOrthogonalMobilityForBlack(child, r.m_iTo);
   const int q = (mTo - mFrom) / (mFrom <= 3 ? 4 : 6);
   if (q != 0) {

@@ -73,6 +73,17 @@ bool MayProbeRegister(const TScorerCall& call, const TChessboard* child) {
          (QuickerMateNesting(*call.m_pState) != 0 && QuickerMatePlyLimit(*call.m_pState) != 0);
 }
 
+// The boards a reply may repeat, listed at the first reply that asks; with
+// none no reply of the node repeats.
+bool HasRepetitionCandidates(TScorerCall& call) {
+  TScorerCallFacts& facts = call.m_Call;
+  if (!facts.m_bRepetitionCandidatesListed) {
+    ListRepetitionCandidates(call.m_pNode, facts.m_RepetitionCandidates);
+    facts.m_bRepetitionCandidatesListed = true;
+  }
+  return facts.m_RepetitionCandidates.m_iCount != 0;
+}
+
 }  // namespace
 
 TReplyMade MakeReplyOnChild(TChessboard* node, TMove* moves, int index, bool ordersOnly, TChessboard*& child) {
@@ -113,9 +124,9 @@ THeadOutcome RunReplyLoopHead(TScorerCall& call, TMove* moves, int index) {
   TSearchStatePlain& st = *call.m_pState;
   const bool repetitionTested =
       !(call.PliesLeft() < kRepetitionTestPlies && (reply.m_ucSearchMode >= 2 || SafeMode(node)));
-  if (repetitionTested) {
+  if (repetitionTested && HasRepetitionCandidates(call)) {
     const bool cutAtOnce = reply.m_ucSearchMode < 2 && !SafeMode(node);
-    const TLineRepetition repetition = FindLineRepetition(node, child, cutAtOnce);
+    const TLineRepetition repetition = FindLineRepetition(node, child, cutAtOnce, &call.m_Call.m_RepetitionCandidates);
     if (repetition.m_bFound) {
       if (call.m_bDefence && repetition.m_iDistance <= kFarRepetition && ReportsRefutations(node))
         ReportRefutation(node, reply.m_Move);

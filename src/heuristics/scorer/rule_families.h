@@ -38,5 +38,21 @@ void ScoreSeventhRankPromotionRules(TScorerCall& call);
 // The closing rules every graded reply passes.
 void ApplyClosingRules(TScorerCall& call);
 
+// The first tests of the families most replies pass untouched, kept here
+// so that GradeReply asks them before the call: a family that cannot apply
+// at the node (or to the reply) then costs no call.
+inline bool SpecialHeuristicRulesApply(const TScorerCall& call) {
+  return call.Sh() != 0 || call.m_Pass.m_shMainDiagonalPiece != NO_SQUARE;
+}
+inline bool CaptureRulesApply(const TScorerCall& call) { return call.m_Reply.m_ucCapturedKind != 0; }
+inline bool LoneWhiteQueenBlockApplies(const TScorerCall& call) {
+  return call.m_Reply.m_pChild->m_ucFigureCounts[FC_WHITE_QUEENS] == 1;
+}
+inline bool LightMaterialPawnRaceApplies(const TScorerCall& call) {
+  const int pawn = call.m_Pass.m_ucAdvancedWhitePawn;
+  // The most advanced free pawn stands below the eighth rank.
+  return (call.m_pNode->m_usNodeFlags & NF_LIGHT_MATERIAL) != 0 && pawn != NO_SQUARE && RankOf(pawn) <= 6;
+}
+
 // All of them in their order.
 void GradeReply(TScorerCall& call);

@@ -10,7 +10,9 @@
 #include "board/move.h"
 #include "board/search_context.h"
 #include "board/short_square_list.h"
+#include "heuristics/scorer/node_mobility.h"
 #include "heuristics/scorer/scorer_result.h"
+#include "predicates/line_repetition.h"
 
 // Call facts.
 struct TScorerCallFacts {
@@ -19,7 +21,8 @@ struct TScorerCallFacts {
   bool m_bReduced = false;           // fewer than 14 plies, or a nested short-mate search
   std::uint8_t m_ucWhitePieces = 0;  // wQ + wR + wB + wN
   std::uint8_t m_ucBlackPieces = 0;
-  std::uint8_t m_ucBlackKingFlights = 0;  // with the king lifted; not for shallow nodes
+  std::uint8_t m_ucWhiteQueen = NO_SQUARE;  // White's queen while she is the only one
+  std::uint8_t m_ucBlackKingFlights = 0;    // with the king lifted; not for shallow nodes
   std::uint8_t m_ucKeyWhiteFigureSquares[2] = {NO_SQUARE, NO_SQUARE};
   std::uint8_t m_ucAttackedBlackPieces[64];  // the first m_ucAttackedBlackPieceCount hold squares
   std::uint8_t m_ucAttackedBlackPieceFlags[64];
@@ -36,6 +39,9 @@ struct TScorerCallFacts {
   bool m_bRunnersClassified = false;
   bool m_bFewWhiteMen = false;
   bool m_bFewWhiteMenWithRunners = false;
+  // Listed at the first reply the repetition rule tests.
+  bool m_bRepetitionCandidatesListed = false;
+  TRepetitionCandidates m_RepetitionCandidates;
 };
 
 // Pass facts.
@@ -53,12 +59,7 @@ struct TScorerPassFacts {
   std::uint8_t m_ucWhiteLongRangeCount = 0;
   std::uint8_t m_ucWhiteKingZoneCover[64] = {};
   std::uint8_t m_ucBlackKingZoneCover[64] = {};
-  // The mobility of the Black man on one from-square of the node: the
-  // replies of one man come together, so one entry serves them all.
-  std::uint8_t m_ucQueenMobilitySquare = NO_SQUARE;
-  std::uint8_t m_ucQueenMobility = 0;
-  std::uint8_t m_ucRookMobilitySquare = NO_SQUARE;
-  std::uint8_t m_ucRookMobility = 0;
+  TNodeMobility m_Mobility;
   std::uint8_t m_ucPromotingWhitePawn = 0;
   bool m_bBlackMaterialHolds = false;
   std::int16_t m_shMainDiagonalPiece = NO_SQUARE;  // -1: off the Black king's diagonals

@@ -204,6 +204,7 @@ void MainDiagonalRule(TScorerCall& call) {
 }  // namespace
 
 void ScoreSpecialHeuristicRules(TScorerCall& call) {
+  if (!SpecialHeuristicRulesApply(call)) return;
   if (call.Sh() != 0) {
     FiguresNotToUnblockRule(call);
     if (call.Has(SH_DONTLOSEANYFIGURES) && call.Has(SH_ASSERTBLACKKINGSURROUNDED)) SurroundedKingNoLossRule(call);

@@ -47,6 +47,7 @@ void ComputeReducedPassFacts(TReducedCall& call) {
   const std::uint8_t* c = node->m_ucFigureCounts;
   p.m_iHeavyAndBishops = c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS] + c[FC_WHITE_QUEENS];
   for (std::uint8_t& e : p.m_ucInterpositions) e = NO_SQUARE;
+  p.m_Mobility.Clear();
   p.m_iSafePromotion = FindSafeWhitePromotion(node, 48);
   p.m_bStrongBlack = call.Flag(kStrongBlack) || Material8(c, 1) >= 2 * Material8(c, 0) - 2;
   p.m_ucDiagonalPiece = NO_SQUARE;

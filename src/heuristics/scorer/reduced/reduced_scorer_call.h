@@ -8,6 +8,7 @@
 #include "board/chessboard.h"
 #include "board/move.h"
 #include "board/search_context.h"
+#include "heuristics/scorer/node_mobility.h"
 
 // Pass facts, recomputed at the start of every pass.
 struct TReducedPassFacts {
@@ -22,6 +23,7 @@ struct TReducedPassFacts {
   // Interposition counts per from-square: 0-63 towards the White king,
   // 64-127 towards the Black king; 255 not counted yet.
   std::uint8_t m_ucInterpositions[128];
+  TNodeMobility m_Mobility;
   int m_iSafePromotion = 0;  // the node's safe White promotion square, 0 none
   bool m_bStrongBlack = false;
   std::uint8_t m_ucDiagonalPiece = NO_SQUARE;

@@ -462,7 +462,7 @@ void RookReply(TReducedCall& call) {
     r.m_shPrimary -= 3;
     return;
   }
-  r.m_shSecondary -= (CountOrthogonalMobilityForBlack(child, t) - CountOrthogonalMobilityForBlack(node, f)) / 4;
+  r.m_shSecondary -= (CountOrthogonalMobilityForBlack(child, t) - call.m_Pass.m_Mobility.Rook(call.m_pNode, f)) / 4;
   if (FileOf(f) == FileOf(wk) || RankOf(f) == RankOf(wk)) r.m_shSecondary += 1;
   if (FileOf(t) == FileOf(wk) || RankOf(t) == RankOf(wk)) r.m_shSecondary -= 1;
   if (SeesUndefendedWhiteMinorOnLines(child, t)) r.m_shSecondary -= 1;
@@ -473,10 +473,8 @@ void RookReply(TReducedCall& call) {
 void QueenReply(TReducedCall& call) {
   TReducedReply& r = call.m_Reply;
   if (r.m_MovedMan != BLACK_QUEEN || r.m_ucCapturedKind != 0) return;
-  TChessboard* node = call.m_pNode;
   TChessboard* child = r.m_pChild;
-  const auto a = static_cast<std::uint8_t>(CountDiagonalMobilityForBlack(node, r.m_iFrom) +
-                                           CountOrthogonalMobilityForBlack(node, r.m_iFrom));
+  const std::uint8_t a = call.m_Pass.m_Mobility.Queen(call.m_pNode, r.m_iFrom);
   const auto n = static_cast<std::uint8_t>(CountDiagonalMobilityForBlack(child, r.m_iTo) +
                                            CountOrthogonalMobilityForBlack(child, r.m_iTo));
   const int q = (n - a) / (a <= 3 ? 4 : 6);
