@@ -12,6 +12,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/heuristics_entry_calls.h"
@@ -208,16 +209,33 @@ TEST(WhiteCandidateFilter, NodeAnswersWithoutHeuristicsAreTheReferences) {
 }
 
 // A filter call that throws on its way leaves everything as it found it,
-// from the innermost of nested calls out.
+// from the innermost of nested calls out. The throw comes from the
+// heuristics' node table, which the searches of the filter's look-ahead
+// ask: its scorers inside the filter's nesting, its filter as it opens the
+// next one.
 std::uint8_t g_ucThrowFromNesting = 0;
 std::uint8_t g_ucDeepestNesting = 0;
 
-void KeyFigureHook(const TChessboard* board, std::uint8_t* out) {
-  const std::uint8_t nesting = StateOf(board).m_Counters.m_ucCandidateFilterNesting;
+void NoteNestingOrThrow(std::uint8_t nesting) {
   g_ucDeepestNesting = std::max(g_ucDeepestNesting, nesting);
-  if (g_ucThrowFromNesting != 0 && nesting >= g_ucThrowFromNesting) throw std::runtime_error("key figure");
-  out[0] = NO_SQUARE;
-  out[1] = 0;
+  if (g_ucThrowFromNesting != 0 && nesting >= g_ucThrowFromNesting) throw std::runtime_error("node table");
+}
+TWhiteFilterResult ThrowingFilter(TChessboard* node, int count, TMove* moves, bool hint) {
+  NoteNestingOrThrow(static_cast<std::uint8_t>(StateOf(node).m_Counters.m_ucCandidateFilterNesting + 1));
+  return HeuristicsLayerEntry().FilterWhiteCandidates(node, count, moves, hint);
+}
+template <int Form, int Log>
+TReplyScore ThrowingScorer(TChessboard* node, int count, TMove* replies) {
+  NoteNestingOrThrow(StateOf(node).m_Counters.m_ucCandidateFilterNesting);
+  return HeuristicsLayerEntry().ScoreBlackReplies[Form][Log](node, count, replies);
+}
+template <int... Forms>
+THeuristicsEntry ThrowingEntry(std::integer_sequence<int, Forms...>) {
+  THeuristicsEntry entry = HeuristicsLayerEntry();
+  entry.FilterWhiteCandidates = ThrowingFilter;
+  ((entry.ScoreBlackReplies[Forms][0] = ThrowingScorer<Forms, 0>), ...);
+  ((entry.ScoreBlackReplies[Forms][1] = ThrowingScorer<Forms, 1>), ...);
+  return entry;
 }
 
 TEST(WhiteCandidateFilter, EveryExitRestoresNestingListAndBoard) {
@@ -228,9 +246,8 @@ TEST(WhiteCandidateFilter, EveryExitRestoresNestingListAndBoard) {
   ASSERT_TRUE(b.IsSetUp());
   UseSearchLayerHooks(b.get());
   UseHeuristicsLayerHooks(b.get());
-  THeuristicChoiceHooks hooks = HeuristicChoiceHooks(b.get());
-  hooks.FindKeyWhiteFigure = KeyFigureHook;
-  b->m_pSearchContext->m_Hooks.m_pHeuristicChoice = &hooks;
+  const THeuristicsEntry throwing = ThrowingEntry(std::make_integer_sequence<int, kReplyScorerForms>());
+  b->m_pSearchContext->m_Hooks.m_pHeuristics = &throwing;
   SetWord(b.get(), SH_KEYWHITEFIGURE | SH_FINDFORCEDMATE, 1);
 
   g_ucThrowFromNesting = 0;
@@ -262,7 +279,7 @@ TEST(WhiteCandidateFilter, EveryExitRestoresNestingListAndBoard) {
   g_ucThrowFromNesting = 0;
   st.m_HeuristicLine.m_pStoredWhiteMoves = nullptr;
   st.m_HeuristicLine.m_ucStoredWhiteMoveCount = 0;
-  b->m_pSearchContext->m_Hooks.m_pHeuristicChoice = nullptr;
+  b->m_pSearchContext->m_Hooks.m_pHeuristics = &HeuristicsLayerEntry();
 }
 
 TEST(WhiteCandidateFilter, SkipWorstMovesKeepsFourFifthsOfMany) {
