@@ -2,6 +2,8 @@
 
 #include "board/board_geometry.h"
 #include "board/evasions.h"
+#include "board/heuristics_entry_calls.h"
+#include "board/heuristics_key.h"
 #include "board/make_black_move.h"
 #include "board/make_move_result.h"
 #include "board/make_white_move.h"
@@ -60,12 +62,18 @@ std::int16_t CountEveryReply(TChessboard* root, TMoveEvaluation& e, bool, bool) 
 }
 
 bool NoSeaSnake(TChessboard*, int, TMove*) { return false; }
-void MakeNoSquareMap(TChessboard*) {}
+// No map; the node table's moves.
+TWhiteNodeMoves ListNodeTableMoves(TChessboard* root, TMove* moves) {
+  const std::uint32_t chosen = root->m_uiSpecialHeuristics;
+  const TWhiteNodeMoves listed = GenerateSeaSnakeWhiteMoves(root, moves);
+  if (root->m_uiSpecialHeuristics != chosen) root->m_iHeuristicsKey = ComputeHeuristicsKey(root);
+  return listed;
+}
 
 constexpr THeuristicsRootEntry kPassThrough{
     .EvaluateRootMove = CountEveryReply,
     .ChooseSeaSnake = NoSeaSnake,
-    .BuildSeaSnakeSquareMap = MakeNoSquareMap,
+    .ListSeaSnakeRootMoves = ListNodeTableMoves,
 };
 
 }  // namespace

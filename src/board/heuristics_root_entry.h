@@ -3,13 +3,16 @@
 // (search/root_move_preparation.cpp) asks the heuristics, beside the node
 // table of board/heuristics_entry.h: the one-move evaluation that keys the
 // root's list, and the sea-snake root (the analyses of White's moves that
-// may choose the heuristic, and the probe map of a root that shows it).
+// may choose the heuristic, and the probe map and move list of a root that
+// shows it).
 // The heuristics layer installs it (heuristics/heuristics_root_table.h);
 // without it every legal reply counts as surviving, no analysis chooses
-// the sea snake and no map is made.
+// the sea snake, no map is made and a sea-snake root lists the node
+// table's moves.
 
 #include <cstdint>
 
+#include "board/heuristics_entry.h"
 #include "board/move.h"
 
 struct TChessboard;
@@ -30,14 +33,18 @@ using TEvaluateRootMove = std::int16_t (*)(TChessboard* root, TMoveEvaluation& e
 // nothing: the moves they record are where the heuristic starts.
 using TChooseSeaSnakeAtRoot = bool (*)(TChessboard* root, int count, TMove* moves);
 
-// A root chosen for the sea snake: the square probe map of its tracked
-// piece made and cached when the problem's cache has none for it yet.
-using TBuildSeaSnakeSquareMap = void (*)(TChessboard* root);
+// A root that shows the sea snake itself: the square probe map of its
+// tracked piece made and cached when the problem's cache has none for it
+// yet, and White's moves written from moves[0] (room for MAX_MOVES +
+// FIGURE_MOVE_ROOM) as the pattern's nodes list them. The list may leave
+// root moves out; where the pattern does not apply SH_SEASNAKE is cleared
+// on the root and its key computed again.
+using TListSeaSnakeRootMoves = TWhiteNodeMoves (*)(TChessboard* root, TMove* moves);
 
 struct THeuristicsRootEntry {
   TEvaluateRootMove EvaluateRootMove;
   TChooseSeaSnakeAtRoot ChooseSeaSnake;
-  TBuildSeaSnakeSquareMap BuildSeaSnakeSquareMap;
+  TListSeaSnakeRootMoves ListSeaSnakeRootMoves;
 };
 
 // The root entry without the heuristics layer.

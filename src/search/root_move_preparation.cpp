@@ -721,16 +721,13 @@ bool ShowsSeaSnake(const TRootPreparation& p) {
 }
 
 // Step 15: such a root gets its probe map, and its list as the pattern's
-// nodes generate it, with every root move the generator leaves out
-// appended: the root never searches fewer moves for it.
+// nodes generate it (the heuristics' root entry makes both), with every
+// root move the generator leaves out appended: the root never searches
+// fewer moves for it.
 int MakeSeaSnakeRootList(TRootPreparation& p) {
   TChessboard* board = p.m_pBoard;
-  HeuristicsRootEntryOf(board).BuildSeaSnakeSquareMap(board);
   std::vector<TMove> regenerated(MAX_MOVES + FIGURE_MOVE_ROOM + p.m_iCount);
-  const std::uint32_t chosen = board->m_uiSpecialHeuristics;
-  const int generated = GenerateSeaSnakeWhiteMoves(board, regenerated.data()).m_iCount;
-  // The generator drops the heuristic where the pattern does not apply.
-  if (board->m_uiSpecialHeuristics != chosen) board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
+  const int generated = HeuristicsRootEntryOf(board).ListSeaSnakeRootMoves(board, regenerated.data()).m_iCount;
   const int merged = MergeRegeneratedRootMoves(regenerated.data(), generated, p.m_pMoves, p.m_iCount, &p.m_Primary);
   std::copy(regenerated.begin(), regenerated.begin() + merged, p.m_pMoves);
   return merged;
