@@ -1,26 +1,37 @@
 #pragma once
-// THeuristicsEntry: the one door through which the special heuristics reach
-// the search: the White candidate filter, the Black-reply scorers, the check
-// of one Black reply, the rule by which a candidate key is verified, and the
-// king-square probes of the sea-snake pattern with their capture-mate
-// search. The heuristics layer installs it (heuristics/heuristics_entry_table.h);
+// THeuristicsEntry: the node table through which the special heuristics
+// reach the search's nodes: the White candidate filter, the Black-reply
+// scorers, the check of one Black reply, the rule by which a candidate key
+// is verified, the sea-snake node moves with their king-square probes and
+// capture-mate search, and the tracked-piece search. What only the root
+// preparation asks is the root entry's (board/heuristics_root_entry.h). The
+// heuristics layer installs both (heuristics/heuristics_entry_table.h);
 // without it every entry passes through: every candidate and reply kept in
 // its order, no reply objected to, the verification keeping White's
 // restriction, no king square good and no win shown, every White move
-// listed at a sea-snake node, every root move kept and no square map made.
+// listed at a sea-snake node and every root move kept.
 //
-// The search asks it in two places of each node family only: the candidate
-// step of a White node and the reply loop of a Black node (the generic node,
-// the forced-mate node, the light search and the short searches), through
-// the helpers of board/heuristics_entry_calls.h, which apply the rules of
-// soundness: a pass may drop White moves, but a no-mate found so is not
-// certain (the dropped moves count as left out); only a pass under special
-// heuristics may drop Black replies or take the scorer's and the checks'
-// verdicts, and a mate it proves is a candidate key; the exact pass keeps
-// every White move and every reply (in the order given) and takes only the
-// verdicts; the verification of a candidate key searches every reply in the
-// scorer's order, taking no verdict and asking no check, White's candidates
-// filtered as its plan says.
+// Its callers, all through the helpers of board/heuristics_entry_calls.h:
+// the candidate step of the generic White node (search/find_mate.cpp), of
+// the forced-mate node (forcedmate/forced_mate_node_body.h), of the root
+// (search/root_entry.cpp, search/root_move_preparation.cpp) and of the
+// queen-tempo search; the reply loop of the Black node
+// (search/find_mate_black.cpp), of the forced-mate node, of the light
+// search and of the short searches (search/small_mate_searches.cpp,
+// mate_in_three_four.cpp, node_move_helpers.cpp, forcing_move_lists.cpp);
+// the key's verification (search/root_key_verification.cpp); the sea-snake
+// nodes and root moves (search/find_mate.cpp, root_move_analysis.cpp) and
+// the services the candidates and predicates ask (search/candidate_services.cpp,
+// predicate_services.cpp); the single-queen-mate search; and the register's
+// reply proofs (predicates/register_reply_proofs.cpp). The helpers apply the
+// rules of soundness: a pass may drop White moves, but a no-mate found so is
+// not certain (the dropped moves count as left out); only a pass under
+// special heuristics may drop Black replies or take the scorer's and the
+// checks' verdicts, and a mate it proves is a candidate key; the exact pass
+// keeps every White move and every reply (in the order given) and takes only
+// the verdicts; the verification of a candidate key searches every reply in
+// the scorer's order, taking no verdict and asking no check, White's
+// candidates filtered as its plan says.
 
 #include <cstdint>
 
@@ -28,7 +39,6 @@
 #include "board/short_square_list.h"
 
 struct TChessboard;
-struct TMoveEvaluation;  // board/move_evaluation.h
 
 // The White candidate filter: a node's candidates rewritten in place
 // (weighted, pruned, sorted).
@@ -121,21 +131,6 @@ struct TVerificationPlan {
 // root: the pass's root board (White to move, the pass's SH_ word).
 using TPlanKeyVerification = TVerificationPlan (*)(const TChessboard* root);
 
-// The one-move evaluation of a root move, as the root preparation asks it:
-// the record prepared by the caller and filled here; the number of Black's
-// surviving replies, or a code of board/move_evaluation.h (-1: the move
-// cannot be made). quick: most replies get only a quick test; pinCount:
-// count White's pinned figures after the move.
-using TEvaluateRootMove = std::int16_t (*)(TChessboard* root, TMoveEvaluation& e, bool quick, bool pinCount);
-
-// The analyses of White's root moves that the root preparation asks in a
-// long problem: among the given moves (board: White to move), one after
-// which the sea-snake pattern holds; and a White move with a single Black
-// defence after which it holds. True when a move was recorded for the
-// sea-snake heuristic (the problem's moves after which it applies). They
-// prove nothing: the moves they record are where a heuristic starts.
-using TAnalyseWhiteRootMoves = bool (*)(TChessboard* root, int count, TMove* moves);
-using TFindSingleDefenceKey = bool (*)(TChessboard* root);
 // The king-square probe of the sea-snake pattern at a level (1 to 3): 1 when
 // the White king on (file, rank), Black to move, leaves Black lost at once;
 // kingSquares (may be null) gathers the White king moves that won inside;
@@ -161,10 +156,6 @@ using TGenerateWhiteNodeMoves = TWhiteNodeMoves (*)(TChessboard* node, TMove* mo
 // A root move the sea-snake pattern lets the root search (board: the root,
 // White to move).
 using TKeepsSeaSnakeRootMove = bool (*)(const TChessboard* root, TMove move);
-// A root chosen for the sea snake: the square probe map of its tracked
-// piece made and cached when the problem's cache has none for it yet.
-using TBuildSeaSnakeSquareMap = void (*)(TChessboard* root);
-
 // The move orders of the single-queen-mate search (keySquare: the square in
 // use, 255 none): White's moves weighed and sorted in place, true when the
 // node is a mate at once; Black's replies sorted in place, the legal ones
@@ -182,9 +173,6 @@ struct THeuristicsEntry {
   // [moves log]
   TCheckReply CheckReply[2];
   TPlanKeyVerification PlanKeyVerification;
-  TEvaluateRootMove EvaluateRootMove;
-  TAnalyseWhiteRootMoves AnalyseWhiteRootMoves;
-  TFindSingleDefenceKey FindKeyMoveWithSingleDefence;
   // [level - 1]
   TProbeKingSquare ProbeKingSquare[kKingSquareProbeLevels];
   TWinsAfterBlackMove WinsAfterBlackMove;
@@ -192,7 +180,6 @@ struct THeuristicsEntry {
   TKeepsSeaSnakeRootMove KeepsSeaSnakeRootMove;
   TOrderWhiteMovesForSingleQueenMate OrderWhiteMovesForSingleQueenMate;
   TOrderBlackRepliesForSingleQueenMate OrderBlackRepliesForSingleQueenMate;
-  TBuildSeaSnakeSquareMap BuildSeaSnakeSquareMap;
 };
 
 // The entry without the heuristics layer: everything passes through.

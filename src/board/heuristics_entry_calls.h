@@ -1,17 +1,23 @@
 #pragma once
-// The search's calls of the heuristics' one entry (board/heuristics_entry.h),
-// with the rules of soundness the entry's header states: what a node of the
+// The search's calls of the heuristics' node table (board/heuristics_entry.h),
+// with the rules of soundness the table's header states: what a node of the
 // current search may take of the filter's, the scorer's and the checks'
-// answers.
+// answers; and the root entry the root preparation asks
+// (board/heuristics_root_entry.h).
 
 #include "board/chessboard.h"
 #include "board/heuristics_entry.h"
+#include "board/heuristics_root_entry.h"
 #include "board/search_context.h"
 #include "board/search_hooks.h"
 
 // The board's entry (its context's, else the program's, else the pass-through).
 inline const THeuristicsEntry& HeuristicsEntryOf(const TChessboard* board) {
   return BoardHooks<THeuristicsEntry, &TSearchHooks::m_pHeuristics>(board);
+}
+// The board's root entry, found as the node table is.
+inline const THeuristicsRootEntry& HeuristicsRootEntryOf(const TChessboard* board) {
+  return BoardHooks<THeuristicsRootEntry, &TSearchHooks::m_pHeuristicsRoot>(board);
 }
 
 // How much of the heuristics a node of the current search may take.

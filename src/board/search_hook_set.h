@@ -8,6 +8,7 @@
 #include "board/forced_mate_root_hooks.h"
 #include "board/heuristic_choice_hooks.h"
 #include "board/heuristics_entry.h"
+#include "board/heuristics_root_entry.h"
 #include "board/relaxation_hooks.h"
 #include "board/root_solve_hooks.h"
 #include "board/short_mate_hooks.h"
@@ -22,16 +23,18 @@ struct TSearchHooks {
   // The forced-mate layer's, installed beside the search layer's set.
   const TForcedMateRootHooks* m_pForcedMateRoot = nullptr;
   // The heuristics layer's, installed beside the search layer's set: the
-  // relaxation the roots ask, and the one entry of the filter, the scorers,
-  // the checks and the verification rule.
+  // relaxation the roots ask, the node table (the filter, the scorers, the
+  // checks, the verification rule, the sea-snake node moves) and the root
+  // entry the root preparation asks.
   const TRelaxationHooks* m_pRelaxation = nullptr;
   const THeuristicsEntry* m_pHeuristics = nullptr;
+  const THeuristicsRootEntry* m_pHeuristicsRoot = nullptr;
 };
 
 // Every table of the search layer's set by value: what a layer fills to
 // make its set, and what a test changes entry by entry. Pointers() is the
 // set that points into it (without the forced-mate root, the relaxation and
-// the heuristics' entry, which lie above).
+// the heuristics' tables, which lie above).
 struct TSearchHookTables {
   TShortMateHooks m_ShortMates;
   TBlockedPositionHooks m_BlockedPositions;
@@ -47,6 +50,7 @@ struct TSearchHookTables {
             &m_CandidateFilter,
             &m_HeuristicChoice,
             &m_RootSolve,
+            nullptr,
             nullptr,
             nullptr,
             nullptr};

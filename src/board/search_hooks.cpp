@@ -163,6 +163,10 @@ const THeuristicsEntry& Fallback() {
   return PassThroughHeuristicsEntry();
 }
 template <>
+const THeuristicsRootEntry& Fallback() {
+  return PassThroughHeuristicsRootEntry();
+}
+template <>
 const THeuristicChoiceHooks& Fallback() {
   return kHeuristicChoiceStandIns;
 }
@@ -206,6 +210,7 @@ template void InstallHooks(const TBlockedPositionHooks*);
 template void InstallHooks(const TCandidateGenerationHooks*);
 template void InstallHooks(const TCandidateFilterHooks*);
 template void InstallHooks(const THeuristicsEntry*);
+template void InstallHooks(const THeuristicsRootEntry*);
 template void InstallHooks(const THeuristicChoiceHooks*);
 template void InstallHooks(const TRootSolveHooks*);
 template void InstallHooks(const TForcedMateRootHooks*);
@@ -215,6 +220,7 @@ template const TBlockedPositionHooks& InstalledHooks();
 template const TCandidateGenerationHooks& InstalledHooks();
 template const TCandidateFilterHooks& InstalledHooks();
 template const THeuristicsEntry& InstalledHooks();
+template const THeuristicsRootEntry& InstalledHooks();
 template const THeuristicChoiceHooks& InstalledHooks();
 template const TRootSolveHooks& InstalledHooks();
 template const TForcedMateRootHooks& InstalledHooks();
@@ -231,6 +237,7 @@ void InstallSearchHooks(const TSearchHooks* hooks) {
   InstallHooks(set.m_pForcedMateRoot);
   InstallHooks(set.m_pRelaxation);
   InstallHooks(set.m_pHeuristics);
+  InstallHooks(set.m_pHeuristicsRoot);
 }
 
 TSearchHooks InstalledSearchHooks() {
@@ -242,7 +249,8 @@ TSearchHooks InstalledSearchHooks() {
           g_pInstalled<TRootSolveHooks>.load(std::memory_order_acquire),
           g_pInstalled<TForcedMateRootHooks>.load(std::memory_order_acquire),
           g_pInstalled<TRelaxationHooks>.load(std::memory_order_acquire),
-          g_pInstalled<THeuristicsEntry>.load(std::memory_order_acquire)};
+          g_pInstalled<THeuristicsEntry>.load(std::memory_order_acquire),
+          g_pInstalled<THeuristicsRootEntry>.load(std::memory_order_acquire)};
 }
 
 const TShortMateHooks& ShortMatesNotKnown() { return kShortMatesNotInstalled; }

@@ -1,10 +1,7 @@
 #include "heuristics/heuristics_entry_table.h"
 
 #include "heuristics/choice/root_analysis_routines.h"
-#include "heuristics/choice/single_defence_keys.h"
 #include "heuristics/choice/single_queen_mate_ordering.h"
-#include "heuristics/choice/white_move_analysis.h"
-#include "heuristics/filter/evaluate_white_move.h"
 #include "heuristics/filter/white_candidate_filter.h"
 #include "heuristics/key_verification_rule.h"
 #include "heuristics/reply_checks/per_reply_checks.h"
@@ -13,7 +10,6 @@
 #include "heuristics/scorer/reply_scorer.h"
 #include "heuristics/sea_snake/capture_mate_search.h"
 #include "heuristics/sea_snake/king_square_probes.h"
-#include "heuristics/sea_snake/root_square_map.h"
 #include "heuristics/sea_snake/white_node_moves.h"
 
 namespace {
@@ -48,11 +44,6 @@ TReplyCheck CheckReplyLogged(TChessboard* afterReply, TMove* reply) {
   return ReplyCheckOfCode(IsMateDoubtfulAfterBlackMoveLogged(afterReply, reply));
 }
 
-// The root preparation's member of the one-move evaluation.
-std::int16_t EvaluateRootMove(TChessboard* root, TMoveEvaluation& e, bool quick, bool pinCount) {
-  return EvaluateWhiteMove<false, false, true>(root, e, quick, pinCount, false);
-}
-
 template <int Level>
 std::uint8_t ProbeKingSquare(TChessboard* board, int file, int rank, const std::uint8_t* record,
                              TShortSquareList* kingSquares, bool* afterPawnCaptures) {
@@ -84,16 +75,12 @@ const THeuristicsEntry& HeuristicsLayerEntry() {
       .ReducedScorerOuterPlies = ReducedScorerOuterPlies,
       .CheckReply = {CheckReply, CheckReplyLogged},
       .PlanKeyVerification = PlanKeyVerification,
-      .EvaluateRootMove = EvaluateRootMove,
-      .AnalyseWhiteRootMoves = AnalyseWhiteMovesForHeuristicSelection,
-      .FindKeyMoveWithSingleDefence = FindKeyMoveWithSingleDefence,
       .ProbeKingSquare = {ProbeKingSquare<1>, ProbeKingSquare<2>, ProbeKingSquare<3>},
       .WinsAfterBlackMove = WinsAfterBlackMove,
       .GenerateWhiteNodeMoves = sea_snake::GenerateWhiteNodeMoves,
       .KeepsSeaSnakeRootMove = IsMoveInSortIndications,
       .OrderWhiteMovesForSingleQueenMate = OrderWhiteMovesForSingleQueenMate,
       .OrderBlackRepliesForSingleQueenMate = OrderBlackRepliesForSingleQueenMate,
-      .BuildSeaSnakeSquareMap = sea_snake::BuildSeaSnakeSquareMap,
   };
   return kEntry;
 }

@@ -76,6 +76,7 @@ const TCandidateFilterHooks& HeuristicsLayerCandidateFilterHooks() {
 void InstallHeuristicsLayerHooks() {
   InstallHooks(&HeuristicsLayerRelaxationHooks());
   InstallHooks(&HeuristicsLayerEntry());
+  InstallHooks(&HeuristicsLayerRootEntry());
   InstallHooks(&HeuristicsLayerCandidateFilterHooks());
   InstallHooks(&HeuristicsLayerChoiceHooks());
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The heuristics layer's tables: the relaxation between passes (and the
-// parts of the root's choice that set the heuristics' settings), the one
-// entry of the filter, the scorers, the checks and the verification rule
-// (heuristics_entry_table.h), and the pawn-run predicate of the filter that
+// parts of the root's choice that set the heuristics' settings), the node
+// table of the filter, the scorers, the checks and the verification rule
+// (heuristics_entry_table.h), the root entry of the root preparation
+// (heuristics_root_table.h), and the pawn-run predicate of the filter that
 // the position predicates ask. The program entries install them beside the
 // search layer's set (after InstallSearchHooks, which installs none of them);
 // tests give them to a context.
@@ -12,6 +13,7 @@
 #include "board/search_hooks.h"
 #include "heuristics/choice/key_white_figure_tracking.h"
 #include "heuristics/heuristics_entry_table.h"
+#include "heuristics/heuristics_root_table.h"
 
 const TRelaxationHooks& HeuristicsLayerRelaxationHooks();
 // The same with the root's choice of special heuristics, which the
@@ -28,6 +30,7 @@ inline void UseHeuristicsLayerHooks(TChessboard* board) {
   TSearchHooks& hooks = board->m_pSearchContext->m_Hooks;
   hooks.m_pRelaxation = &HeuristicsLayerRelaxationHooks();
   hooks.m_pHeuristics = &HeuristicsLayerEntry();
+  hooks.m_pHeuristicsRoot = &HeuristicsLayerRootEntry();
   hooks.m_pCandidateFilter = &HeuristicsLayerCandidateFilterHooks();
   hooks.m_pHeuristicChoice = &HeuristicsLayerChoiceHooks();
 }

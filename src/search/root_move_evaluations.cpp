@@ -156,7 +156,7 @@ bool EvaluateRootMoves(TChessboard* board, const TMove* moves, int count, bool q
   work.m_nCount = count;
   work.m_bQuick = quick;
   work.m_bDeep = deep;
-  work.m_pfnEvaluate = HeuristicsEntryOf(board).EvaluateRootMove;
+  work.m_pfnEvaluate = HeuristicsRootEntryOf(board).EvaluateRootMove;
   work.m_pOut = &out;
   const int helpers = std::clamp(threads, 1, std::max(count, 1)) - 1;
   std::vector<std::unique_ptr<TEvaluator>> evaluators = MakeEvaluators(board, work, helpers);

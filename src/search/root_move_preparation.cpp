@@ -291,338 +291,472 @@ bool ConfirmRootHeuristics(TChessProblem* problem, TChessboard* board, int count
   return true;
 }
 
-}  // namespace
-
-int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved) {
-  TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
-  TChessProblem* problem = ProblemOf(board);
-  ++st.m_Counters.m_ucCandidateFilterNesting;
-  const std::uint8_t preparing = st.m_Counters.m_ucRootPreparationRunning;
-  st.m_Counters.m_ucRootPreparationRunning = 1;
-  struct TNestingGuard {
-    TProbeCounters& counters;
-    std::uint8_t preparing;
-    ~TNestingGuard() {
-      --counters.m_ucCandidateFilterNesting;
-      counters.m_ucRootPreparationRunning = preparing;
-    }
-  } guard{st.m_Counters, preparing};
-  resolved = 0;
-
-  // Step 2: a fresh choice of heuristics, unless an analysis keeps those
-  // the solve's root chose.
-  const bool keepHeuristics = IsPositionAnalysis(board) && problem != nullptr && problem->m_bAnalysisKeepsHeuristics;
-  if (!keepHeuristics) {
-    ClearHeuristicsForExactSearch(board);
-    st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount = RelaxationHooks(board).FindFiguresNotToUnblock(
-        board, st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares);
+// The candidate filter's nesting and the mark that a root preparation
+// runs, put back on every way out.
+class TPreparationScope {
+ public:
+  explicit TPreparationScope(TProbeCounters& counters) : m_Counters(counters) {
+    ++m_Counters.m_ucCandidateFilterNesting;
+    m_ucPreparing = m_Counters.m_ucRootPreparationRunning;
+    m_Counters.m_ucRootPreparationRunning = 1;
   }
+  ~TPreparationScope() {
+    --m_Counters.m_ucCandidateFilterNesting;
+    m_Counters.m_ucRootPreparationRunning = m_ucPreparing;
+  }
+  TPreparationScope(const TPreparationScope&) = delete;
+  TPreparationScope& operator=(const TPreparationScope&) = delete;
 
-  // Step 3: king and bishops of one colour never mate a bare king.
+ private:
+  TProbeCounters& m_Counters;
+  std::uint8_t m_ucPreparing = 0;
+};
+
+// What the steps of one preparation share.
+struct TRootPreparation {
+  TRootPreparation(TChessboard* board, int count, TMove* moves, int& resolved)
+      : m_pBoard(board),
+        m_State(StateOf(board)),
+        m_pProblem(ProblemOf(board)),
+        m_iCount(count),
+        m_pMoves(moves),
+        m_iResolved(resolved) {}
+
+  TChessboard* m_pBoard;
+  TSearchStatePlain& m_State;
+  TChessProblem* m_pProblem;
+  int m_iCount;
+  TMove* m_pMoves;
+  int& m_iResolved;
+  // An analysis keeps the heuristics the solve's root chose.
+  bool m_bKeepHeuristics = false;
+  bool m_bPositionChose = false;
+  // What the evaluation weighs.
+  bool m_bPromotion = false;
+  bool m_bQuick = false;
+  bool m_bDeep = false;
+  int m_iBlackDefenders = 0;
+  int m_iWhiteDefenders = 0;
+  bool m_bHeavyWhite = false;
+  int m_iStartNonPawnMen = 2;
+  int m_iWhiteStartNonPawn = 1;
+  std::int16_t m_sMoveNumber = 0;
+  const TSortIndicationMap* m_pHints = nullptr;
+  // The moves keyed by their answer counts, the check kinds of the moves
+  // that leave Black a reply, and the moves that go first.
+  TAnswerCountMap m_Primary;
+  TAnswerCountMap m_Secondary;
+  std::map<std::uint32_t, int> m_CheckKinds;
+  std::vector<TMove> m_First;
+};
+
+// Step 2: a fresh choice of heuristics, unless an analysis keeps those the
+// solve's root chose.
+void StartChoice(TRootPreparation& p) {
+  TChessboard* board = p.m_pBoard;
+  p.m_bKeepHeuristics =
+      IsPositionAnalysis(board) && p.m_pProblem != nullptr && p.m_pProblem->m_bAnalysisKeepsHeuristics;
+  if (p.m_bKeepHeuristics) return;
+  ClearHeuristicsForExactSearch(board);
+  TSearchStatePlain& st = p.m_State;
+  st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount =
+      RelaxationHooks(board).FindFiguresNotToUnblock(board, st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares);
+}
+
+// Step 3: king and bishops of one colour never mate a bare king.
+bool CannotMate(const TChessboard* board) {
   const std::uint8_t* fc = board->m_ucFigureCounts;
   const int blackMen =
       fc[FC_BLACK_QUEENS] + fc[FC_BLACK_ROOKS] + fc[FC_BLACK_BISHOPS] + fc[FC_BLACK_KNIGHTS] + fc[FC_BLACK_PAWNS];
-  if (blackMen == 0 && fc[FC_WHITE_QUEENS] + fc[FC_WHITE_ROOKS] + fc[FC_WHITE_KNIGHTS] + fc[FC_WHITE_PAWNS] == 0) {
-    if (fc[FC_WHITE_BISHOPS] < 2) return 0;
-    int colours = 0;
-    for (int s = 0; s < 64; ++s)
-      if (board->m_ucSquares[s] == WHITE_BISHOP) colours |= 1 << ((FileOf(s) + RankOf(s)) & 1);
-    if (colours != 3) return 0;
-  }
-  // Step 4: with few men and no global register, the tablebase answer the
-  // start of the solve fetched rules out the moves that draw or lose.
-  if (problem != nullptr && problem->m_pRootMoveFilter != nullptr)
-    count = problem->m_pRootMoveFilter->FilterRootMoves(board, moves, count);
+  if (blackMen != 0 || fc[FC_WHITE_QUEENS] + fc[FC_WHITE_ROOKS] + fc[FC_WHITE_KNIGHTS] + fc[FC_WHITE_PAWNS] != 0)
+    return false;
+  if (fc[FC_WHITE_BISHOPS] < 2) return true;
+  int colours = 0;
+  for (int s = 0; s < 64; ++s)
+    if (board->m_ucSquares[s] == WHITE_BISHOP) colours |= 1 << ((FileOf(s) + RankOf(s)) & 1);
+  return colours != 3;
+}
 
-  // Step 6: a White pawn that promotes safely makes the evaluation look deeper.
-  const bool promotion = FindSafePromotingWhitePawn(board) != NO_SQUARE;
-  const bool quick = board->m_usPliesLeft <= 18 && !promotion;
-  const bool deep = board->m_usPliesLeft >= 17;
-  // Step 7: what the evaluation weighs: both sides' defenders near the king, White's
-  // heavy pieces and the men of the starting position.
-  const int blackDefenders = CountBlackDefendersNearKing(board);
-  const int whiteDefenders = CountWhiteDefendersNearKing(board);
-  const bool heavyWhite = fc[FC_WHITE_QUEENS] + fc[FC_WHITE_ROOKS] > 0;
-  int startNonPawnMen = 2;
+// Step 4: with few men and no global register, the tablebase answer the
+// start of the solve fetched rules out the moves that draw or lose.
+void FilterByTablebase(TRootPreparation& p) {
+  if (p.m_pProblem != nullptr && p.m_pProblem->m_pRootMoveFilter != nullptr)
+    p.m_iCount = p.m_pProblem->m_pRootMoveFilter->FilterRootMoves(p.m_pBoard, p.m_pMoves, p.m_iCount);
+}
+
+// Steps 6 and 7: a White pawn that promotes safely makes the evaluation
+// look deeper; it weighs both sides' defenders near the king, White's heavy
+// pieces and the men of the starting position; and the problem's
+// move-number sort indications, unless the quicker-mate probe runs or none
+// reaches this move number.
+void ReadEvaluationInputs(TRootPreparation& p) {
+  TChessboard* board = p.m_pBoard;
+  const TChessProblem* problem = p.m_pProblem;
+  const std::uint8_t* fc = board->m_ucFigureCounts;
+  p.m_bPromotion = FindSafePromotingWhitePawn(board) != NO_SQUARE;
+  p.m_bQuick = board->m_usPliesLeft <= 18 && !p.m_bPromotion;
+  p.m_bDeep = board->m_usPliesLeft >= 17;
+  p.m_iBlackDefenders = CountBlackDefendersNearKing(board);
+  p.m_iWhiteDefenders = CountWhiteDefendersNearKing(board);
+  p.m_bHeavyWhite = fc[FC_WHITE_QUEENS] + fc[FC_WHITE_ROOKS] > 0;
   if (problem != nullptr)
-    for (int i = FC_WHITE_QUEENS; i <= FC_BLACK_KNIGHTS; ++i) startNonPawnMen += problem->m_aStartCounts[i];
-  int whiteStartNonPawn = 1;
+    for (int i = FC_WHITE_QUEENS; i <= FC_BLACK_KNIGHTS; ++i) p.m_iStartNonPawnMen += problem->m_aStartCounts[i];
   if (problem != nullptr)
-    for (int i = FC_WHITE_QUEENS; i <= FC_WHITE_KNIGHTS; i += 2) whiteStartNonPawn += problem->m_aStartCounts[i];
-  // The problem's move-number sort indications, unless the quicker-mate
-  // probe runs or none reaches this move number.
-  const auto moveNumber = static_cast<std::int16_t>((board->m_usRootPlies - board->m_usPliesLeft) / 2 + 1);
-  const TSortIndicationMap* hints = nullptr;
-  if (problem != nullptr && problem->m_SearchSortIndications && st.m_Counters.m_ucQuickerMateNesting == 0) {
+    for (int i = FC_WHITE_QUEENS; i <= FC_WHITE_KNIGHTS; i += 2) p.m_iWhiteStartNonPawn += problem->m_aStartCounts[i];
+  p.m_sMoveNumber = static_cast<std::int16_t>((board->m_usRootPlies - board->m_usPliesLeft) / 2 + 1);
+  if (problem != nullptr && problem->m_SearchSortIndications && p.m_State.m_Counters.m_ucQuickerMateNesting == 0) {
     const TSortIndications& set = *problem->m_SearchSortIndications;
     if (!set.m_mapByMoveNumber.empty() &&
-        (set.m_bUnnumbered != 0 || set.m_mapByMoveNumber.rbegin()->first >= moveNumber))
-      hints = &set.m_mapByMoveNumber;
+        (set.m_bUnnumbered != 0 || set.m_mapByMoveNumber.rbegin()->first >= p.m_sMoveNumber))
+      p.m_pHints = &set.m_mapByMoveNumber;
   }
-  // The hint a root move matches, made on the child slot; null when none
-  // does or the move cannot be made.
-  const auto matchHint = [&](TMove move, std::int16_t number, const TMoveFacts* facts) -> const TSortIndication* {
-    TChessboard* after = ChildSlotOf(board);
-    *after = *board;
-    after->m_pParent = board;
-    TMove made = move;
-    made.m_ucPromotion &= MOVE_PROMOTION_MASK;
-    if (MakeWhiteMove(after, made) == MAKE_MOVE_REFUSED) return nullptr;
-    const TMoveFacts own = MoveFactsOnBoards(after, board, made);
-    return FindMatchingSortIndication(*hints, number, made, after, board, facts != nullptr ? *facts : own);
-  };
+}
 
-  // Step 8: every move evaluated (a long problem's on the driver's threads) and keyed
-  // by the Black answers it leaves.
-  TAnswerCountMap primary;
-  TAnswerCountMap secondary;
-  std::map<std::uint32_t, int> checkKinds;
+// The hint a root move matches, made on the child slot; null when none
+// does or the move cannot be made.
+const TSortIndication* MatchHint(const TRootPreparation& p, TMove move, std::int16_t number, const TMoveFacts* facts) {
+  TChessboard* board = p.m_pBoard;
+  TChessboard* after = ChildSlotOf(board);
+  *after = *board;
+  after->m_pParent = board;
+  TMove made = move;
+  made.m_ucPromotion &= MOVE_PROMOTION_MASK;
+  if (MakeWhiteMove(after, made) == MAKE_MOVE_REFUSED) return nullptr;
+  const TMoveFacts own = MoveFactsOnBoards(after, board, made);
+  return FindMatchingSortIndication(*p.m_pHints, number, made, after, board, facts != nullptr ? *facts : own);
+}
+
+// Step 8.3: a hint sets the count to 0 and keeps it there, unless it sorts
+// the move as the worst or its pattern holds no letter. True when the move
+// is hinted either way.
+bool ApplyHint(const TRootPreparation& p, TMove move, TMoveEvaluation& e, int& n) {
+  if (p.m_pHints == nullptr) return false;
+  const TSortIndication* hint = MatchHint(p, move, p.m_sMoveNumber, nullptr);
+  if (hint == nullptr) return false;
+  if (hint->m_bTilde == 0 && !HasLetterlessPattern(*hint)) {
+    n = 0;
+    e.m_nPawnReplies = e.m_nKingReplies = e.m_nKingToEdgeReplies = 0;
+    e.m_nCapturesOfMovedMan = e.m_nCapturesOfMovedManAwayFromKing = 0;
+  }
+  return hint->m_bTilde != 0 || !HasLetterlessPattern(*hint);
+}
+
+// The answer count of a move that leaves Black a reply (or checks), weighed
+// by what the move does near the Black king; marks and the hanging-man
+// bonus as the weighing finds them.
+int WeighAnswerCount(const TRootPreparation& p, TMove move, TMoveEvaluation& e, int n, TMove& marked, bool& bonus) {
+  TChessboard* board = p.m_pBoard;
+  const std::uint8_t* fc = board->m_ucFigureCounts;
+  const std::uint8_t code = board->m_ucSquares[move.m_ucFrom];
   const int bk = board->BlackKingSquare();
+  const bool hinted = ApplyHint(p, move, e, n);
+  bool lineBonus = false;
+  if (n <= 1) {
+    if (!e.m_bRegisterMateKnown && !hinted) marked.m_ucPromotion |= ROOT_MARK_STRONG;
+  } else if (n <= e.m_nCapturesOfMovedManAwayFromKing && n != e.m_nPawnReplies &&
+             IsSquareAttackedByTwoBlackLinePieces(board, move)) {
+    n = 1;
+    marked.m_ucPromotion |= ROOT_MARK_TWO_LINE_MEN;
+    bonus = false;
+    lineBonus = true;
+  }
+  if (!lineBonus) {
+    if (p.m_bHeavyWhite) n = 4 * ((n - e.m_nPawnReplies) & 0xFF) + e.m_nPawnReplies - e.m_nKingToEdgeReplies;
+    if (n > 1 && code == WHITE_ROOK && RankOf(move.m_ucTo) == 6 && RankOf(bk) == 7) --n;
+    if (n > 1 && p.m_iBlackDefenders <= 2) {
+      TChessboard* child = ChildSlotOf(board);
+      *child = *board;
+      child->m_pParent = board;
+      TMove made = move;
+      if (MakeWhiteMove(child, made) != MAKE_MOVE_REFUSED && CountWhiteDefendersNearKing(child) > p.m_iWhiteDefenders)
+        --n;
+    }
+    if (n > 1 && code == WHITE_KNIGHT && e.m_bCheck && !e.m_bIndirectCheck &&
+        (FileOf(move.m_ucTo) == 0 || FileOf(move.m_ucTo) == 7 || move.m_ucTo < 9 || move.m_ucTo > 54))
+      ++n;
+  }
+  if (p.m_iWhiteStartNonPawn >= 7 || (p.m_iWhiteStartNonPawn == 6 && fc[FC_WHITE_QUEENS] + fc[FC_WHITE_ROOKS] >= 3))
+    bonus = false;
+  if (p.m_iStartNonPawnMen >= 13) n = AdjustAnswerCountForHeavyPiece(board, move, n);
+  return n;
+}
+
+// One evaluated move keyed by the Black answers it leaves: the primary map
+// with the hanging-man bonus, the secondary one (no checks) for the choice.
+void KeyRootMove(TRootPreparation& p, TMove move, TRootMoveEvaluation& evaluation) {
+  TChessboard* board = p.m_pBoard;
+  TMoveEvaluation& e = evaluation.m_Evaluation;
+  int n = evaluation.m_nAnswers;
+  if (e.m_bPawnZugzwang && p.m_pProblem != nullptr) RecordRootMove(p.m_pProblem, board, move, ZugzwangData(e));
+  const std::uint8_t code = board->m_ucSquares[move.m_ucFrom];
+  const int bk = board->BlackKingSquare();
+  TMove marked = move;
+  bool bonus = e.m_bHangingMan != 0;
+  if (n != -1 && (e.m_nLegalReplies != 0 || e.m_bCheck)) {
+    p.m_CheckKinds[MoveKey(move)] = e.m_bCheck + e.m_bIndirectCheck;
+    n = WeighAnswerCount(p, move, e, n, marked, bonus);
+  }
+  if (n != -1 && board->m_ucSquares[move.m_ucTo] == BLACK_PAWN && RankOf(bk) >= 6 && !bonus &&
+      std::abs(FileOf(move.m_ucTo) - FileOf(bk)) <= 1 && RankOf(move.m_ucTo) >= 5)
+    n -= n / 4;
+  const int weight = bonus ? 5 * FigureValue(KindOf(code)) : 0;
+  p.m_Primary[n == -1 ? -1 : n + weight].push_back(marked);
+  const int secondaryKey = n - (3 * e.m_nPromotionReplies) / 4;
+  if (secondaryKey != -1 && !e.m_bCheck) p.m_Secondary[secondaryKey].push_back(marked);
+}
+
+// Step 8: every move evaluated and keyed by the Black answers it leaves.
+// False when the solve was stopped first.
+bool EvaluateAndKeyMoves(TRootPreparation& p) {
+  TChessboard* board = p.m_pBoard;
+  TMove* moves = p.m_pMoves;
+  const int count = p.m_iCount;
+  const bool quick = p.m_bQuick;
+  const bool deep = p.m_bDeep;
   std::vector<TRootMoveEvaluation> evaluations;
   // One thread: the driver's threads evaluating beside it crashed a window
   // solve (a capture of a man the board's counts do not hold); they stay
   // off until that is understood. `RootEvaluationThreads` says how many
   // they would be.
-  if (!EvaluateRootMoves(board, moves, count, quick, deep, 1, evaluations)) return 0;
-  for (int i = 0; i < count; ++i) {
-    const TMove move = moves[i];
-    TMoveEvaluation& e = evaluations[static_cast<std::size_t>(i)].m_Evaluation;
-    int n = evaluations[static_cast<std::size_t>(i)].m_nAnswers;
-    if (e.m_bPawnZugzwang && problem != nullptr) RecordRootMove(problem, board, move, ZugzwangData(e));
-    const std::uint8_t code = board->m_ucSquares[move.m_ucFrom];
-    TMove marked = move;
-    bool bonus = e.m_bHangingMan != 0;
-    if (n != -1 && (e.m_nLegalReplies != 0 || e.m_bCheck)) {
-      checkKinds[MoveKey(move)] = e.m_bCheck + e.m_bIndirectCheck;
-      // Step 8.3: a hint sets the count to 0 and keeps it there, unless it
-      // sorts the move as the worst or its pattern holds no letter.
-      bool hinted = false;
-      if (hints != nullptr) {
-        if (const TSortIndication* hint = matchHint(move, moveNumber, nullptr)) {
-          hinted = hint->m_bTilde != 0 || !HasLetterlessPattern(*hint);
-          if (hint->m_bTilde == 0 && !HasLetterlessPattern(*hint)) {
-            n = 0;
-            e.m_nPawnReplies = e.m_nKingReplies = e.m_nKingToEdgeReplies = 0;
-            e.m_nCapturesOfMovedMan = e.m_nCapturesOfMovedManAwayFromKing = 0;
-          }
-        }
-      }
-      bool lineBonus = false;
-      if (n <= 1) {
-        if (!e.m_bRegisterMateKnown && !hinted) marked.m_ucPromotion |= ROOT_MARK_STRONG;
-      } else if (n <= e.m_nCapturesOfMovedManAwayFromKing && n != e.m_nPawnReplies &&
-                 IsSquareAttackedByTwoBlackLinePieces(board, move)) {
-        n = 1;
-        marked.m_ucPromotion |= ROOT_MARK_TWO_LINE_MEN;
-        bonus = false;
-        lineBonus = true;
-      }
-      if (!lineBonus) {
-        if (heavyWhite) n = 4 * ((n - e.m_nPawnReplies) & 0xFF) + e.m_nPawnReplies - e.m_nKingToEdgeReplies;
-        if (n > 1 && code == WHITE_ROOK && RankOf(move.m_ucTo) == 6 && RankOf(bk) == 7) --n;
-        if (n > 1 && blackDefenders <= 2) {
-          TChessboard* child = ChildSlotOf(board);
-          *child = *board;
-          child->m_pParent = board;
-          TMove made = move;
-          if (MakeWhiteMove(child, made) != MAKE_MOVE_REFUSED && CountWhiteDefendersNearKing(child) > whiteDefenders)
-            --n;
-        }
-        if (n > 1 && code == WHITE_KNIGHT && e.m_bCheck && !e.m_bIndirectCheck &&
-            (FileOf(move.m_ucTo) == 0 || FileOf(move.m_ucTo) == 7 || move.m_ucTo < 9 || move.m_ucTo > 54))
-          ++n;
-      }
-      if (whiteStartNonPawn >= 7 || (whiteStartNonPawn == 6 && fc[FC_WHITE_QUEENS] + fc[FC_WHITE_ROOKS] >= 3))
-        bonus = false;
-      if (startNonPawnMen >= 13) n = AdjustAnswerCountForHeavyPiece(board, move, n);
-    }
-    if (n != -1 && board->m_ucSquares[move.m_ucTo] == BLACK_PAWN && RankOf(bk) >= 6 && !bonus &&
-        std::abs(FileOf(move.m_ucTo) - FileOf(bk)) <= 1 && RankOf(move.m_ucTo) >= 5)
-      n -= n / 4;
-    const int weight = bonus ? 5 * FigureValue(KindOf(code)) : 0;
-    primary[n == -1 ? -1 : n + weight].push_back(marked);
-    const int secondaryKey = n - (3 * e.m_nPromotionReplies) / 4;
-    if (secondaryKey != -1 && !e.m_bCheck) secondary[secondaryKey].push_back(marked);
-  }
+  if (!EvaluateRootMoves(board, moves, count, quick, deep, 1, evaluations)) return false;
+  for (int i = 0; i < count; ++i) KeyRootMove(p, moves[i], evaluations[static_cast<std::size_t>(i)]);
+  return true;
+}
 
-  // Step 9: with an empty root-move map a White pass is evaluated (the move
-  // a1-a1) and its pattern stored.
-  if (problem != nullptr && (!problem->m_pRootMoves || problem->m_pRootMoves->empty())) {
-    TMoveEvaluation pass;
-    PrepareMoveEvaluation(pass, MakeMove(0, 0));
-    HeuristicsEntryOf(board).EvaluateRootMove(board, pass, quick, false);
-    if (pass.m_bPawnZugzwang) RecordRootMove(problem, board, pass.m_Move, ZugzwangData(pass));
-  }
-  // Step 10: choose the special heuristics from the answer counts, and key them.
-  if (IsRootPreparationStopped(board)) return 0;
-  bool positionChose = false;
-  const auto before = std::make_unique<const TRootBeforeChoice>(TRootBeforeChoice{*board, st});
-  if (!keepHeuristics) board->m_usNodeFlags = SelectSpecialHeuristics(board, count, secondary, positionChose);
+// Step 9: with an empty root-move map a White pass is evaluated (the move
+// a1-a1) and its pattern stored.
+void EvaluateWhitePass(const TRootPreparation& p) {
+  TChessProblem* problem = p.m_pProblem;
+  if (problem == nullptr || (problem->m_pRootMoves && !problem->m_pRootMoves->empty())) return;
+  TMoveEvaluation pass;
+  PrepareMoveEvaluation(pass, MakeMove(0, 0));
+  HeuristicsRootEntryOf(p.m_pBoard).EvaluateRootMove(p.m_pBoard, pass, p.m_bQuick, false);
+  if (pass.m_bPawnZugzwang) RecordRootMove(problem, p.m_pBoard, pass.m_Move, ZugzwangData(pass));
+}
+
+// Steps 10 and 11: the special heuristics chosen from the answer counts (a
+// word given for the solve takes the place of the choice) and keyed, and
+// the root marked for the global-register probe.
+void ChooseHeuristics(TRootPreparation& p) {
+  TChessboard* board = p.m_pBoard;
+  TChessProblem* problem = p.m_pProblem;
+  if (!p.m_bKeepHeuristics)
+    board->m_usNodeFlags = SelectSpecialHeuristics(board, p.m_iCount, p.m_Secondary, p.m_bPositionChose);
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
-  // A word given for the solve takes the place of the choice.
   if (problem != nullptr && problem->m_oHeuristicsWord) SetSpecialHeuristicsWord(board, *problem->m_oHeuristicsWord);
   if (problem != nullptr)
-    problem->m_bHeuristicsChosenByPosition = !keepHeuristics && positionChose && !problem->m_oHeuristicsWord;
+    problem->m_bHeuristicsChosenByPosition = !p.m_bKeepHeuristics && p.m_bPositionChose && !problem->m_oHeuristicsWord;
   if (problem != nullptr) problem->SetHeuristicsText(ProblemHeuristicsText(board));
-  // Step 11: mark the root for the global-register probe.
   MarkGlobalRegisterProbe(board, true);
-  // Step 12: the user may see and change the heuristics, or stop the solve.
-  if (problem != nullptr && !ConfirmRootHeuristics(problem, board, count, moves)) return 0;
-  if (IsRootPreparationStopped(board)) return 0;
+}
 
-  // The one-move evaluation keeps no forced positions, so no position joins
-  // the problem's converging positions.
-  // Step 13: moves that reach the positions of the root-move map go first.
-  std::vector<TMove> first;
-  if (problem != nullptr && HasNullRootMove(problem)) {
-    TMove indicated[MAX_MOVES];
-    const int k = GetSortIndicationMoves(board, indicated);
-    for (int i = 0; i < k; ++i) AppendUnique(first, indicated[i]);
+// Step 13: moves that reach the positions of the root-move map go first.
+// The one-move evaluation keeps no forced positions, so no position joins
+// the problem's converging positions.
+void CollectFirstMoves(TRootPreparation& p) {
+  if (p.m_pProblem == nullptr || !HasNullRootMove(p.m_pProblem)) return;
+  TMove indicated[MAX_MOVES];
+  const int k = GetSortIndicationMoves(p.m_pBoard, indicated);
+  for (int i = 0; i < k; ++i) AppendUnique(p.m_First, indicated[i]);
+}
+
+// Step 17: fewest answers first; moves listed under -1 cannot be made.
+// Preferred moves (two line men on the target, a first move, a hint of the
+// first move) go to the front. Returns the number written.
+int OrderByAnswerCounts(const TRootPreparation& p, TMove* out) {
+  const TChessboard* board = p.m_pBoard;
+  int written = 0;
+  int front = 0;
+  for (const auto& [key, list] : p.m_Primary) {
+    if (key == -1) continue;
+    for (TMove m : list) {
+      m.m_ucExtra = AnswerCountByte(key);
+      if (key <= 1) m.m_ucPromotion |= ROOT_MARK_STRONG;
+      bool toFront = (m.m_ucPromotion & ROOT_MARK_TWO_LINE_MEN) ||
+                     std::any_of(p.m_First.begin(), p.m_First.end(), [&](const TMove& f) { return MovesEqual(f, m); });
+      if (p.m_pHints != nullptr) {
+        // The hints of the first move, with the capture read from the target
+        // square and the check kind from the evaluation.
+        const auto kind = p.m_CheckKinds.find(MoveKey(m));
+        const TMoveFacts facts{m.m_ucTo < 64 && board->m_ucSquares[m.m_ucTo] != EMPTY,
+                               kind != p.m_CheckKinds.end() ? kind->second : 0};
+        if (const TSortIndication* hint = MatchHint(p, m, 1, &facts)) {
+          if (hint->m_bTilde != 0)
+            toFront = false;
+          else if (!HasLetterlessPattern(*hint))
+            toFront = true;
+        }
+      }
+      if (toFront) {
+        std::move_backward(out + front, out + written, out + written + 1);
+        out[front++] = m;
+      } else {
+        out[written] = m;
+      }
+      ++written;
+    }
   }
-  // Steps 17 and 18 make the list. Made once more under the words a root
-  // keeps without the choice, they give the order the workers beside the
-  // choice walk (exactOrder: nothing is resolved or compared then).
-  const auto makeList = [&](TMove* out, bool seaSnake, bool exactOrder) -> int {
-    // Step 17: fewest answers first; moves listed under -1 cannot be made.
-    int written = 0;
-    int front = 0;
-    for (const auto& [key, list] : primary) {
-      if (key == -1) continue;
-      for (TMove m : list) {
-        m.m_ucExtra = AnswerCountByte(key);
-        if (key <= 1) m.m_ucPromotion |= ROOT_MARK_STRONG;
-        bool toFront = (m.m_ucPromotion & ROOT_MARK_TWO_LINE_MEN) ||
-                       std::any_of(first.begin(), first.end(), [&](const TMove& f) { return MovesEqual(f, m); });
-        if (hints != nullptr) {
-          // The hints of the first move, with the capture read from the target
-          // square and the check kind from the evaluation.
-          const auto kind = checkKinds.find(MoveKey(m));
-          const TMoveFacts facts{m.m_ucTo < 64 && board->m_ucSquares[m.m_ucTo] != EMPTY,
-                                 kind != checkKinds.end() ? kind->second : 0};
-          if (const TSortIndication* hint = matchHint(m, 1, &facts)) {
-            if (hint->m_bTilde != 0)
-              toFront = false;
-            else if (!HasLetterlessPattern(*hint))
-              toFront = true;
-          }
-        }
-        if (toFront) {
-          std::move_backward(out + front, out + written, out + written + 1);
-          out[front++] = m;
-        } else {
-          out[written] = m;
-        }
-        ++written;
-      }
-    }
+  return written;
+}
 
-    // Step 18: few men; the White candidate filter may resolve the list.
-    const int menOther = fc[FC_WHITE_QUEENS] + fc[FC_BLACK_QUEENS] + fc[FC_WHITE_ROOKS] + fc[FC_BLACK_ROOKS] +
-                         fc[FC_WHITE_BISHOPS] + fc[FC_BLACK_BISHOPS] + fc[FC_WHITE_KNIGHTS] + fc[FC_BLACK_KNIGHTS];
-    const auto material = [&](int q, int r, int b, int n, int p) {
-      return 9 * fc[q] + 5 * fc[r] + 3 * (fc[b] + fc[n]) + fc[p];
-    };
-    const int whiteMaterial =
-        material(FC_WHITE_QUEENS, FC_WHITE_ROOKS, FC_WHITE_BISHOPS, FC_WHITE_KNIGHTS, FC_WHITE_PAWNS);
-    const int blackMaterial =
-        material(FC_BLACK_QUEENS, FC_BLACK_ROOKS, FC_BLACK_BISHOPS, FC_BLACK_KNIGHTS, FC_BLACK_PAWNS);
-    const std::uint32_t word = board->m_uiSpecialHeuristics;
-    TRootGateInputs gateInputs;
-    gateInputs.m_iWhiteMaterial = whiteMaterial;
-    gateInputs.m_iBlackMaterial = blackMaterial;
-    gateInputs.m_bPromotion = promotion;
-    gateInputs.m_bSeaSnakeChosen = seaSnake;
-    gateInputs.m_iCount = written;
-    gateInputs.m_pMoves = out;
-    const bool gate = TakesRootFewMenStage(board, gateInputs);
-    bool fewMen = gate;
-    if (!fewMen && board->m_usPliesLeft >= 13 && written >= 16 && menOther <= 3) {
-      int longest = 0;
-      for (int i = 0, run = 0; i < written; ++i) {
-        run = i > 0 && out[i].m_ucExtra == out[i - 1].m_ucExtra ? run + 1 : 1;
-        longest = std::max(longest, run);
-      }
-      fewMen = longest > 7 * written / 10 && !(checkKinds.count(MoveKey(out[0])) && checkKinds[MoveKey(out[0])] > 0);
-    }
-    if (fewMen) {
-      int p = 0;
-      const auto zero = primary.find(0);
-      if (zero != primary.end())
-        for (int i = 0; i < written; ++i)
-          if ((out[i].m_ucPromotion & ROOT_MARK_STRONG) &&
-              std::any_of(zero->second.begin(), zero->second.end(),
-                          [&](const TMove& z) { return MovesEqual(z, out[i]); }))
-            std::swap(out[p++], out[i]);
-      const std::int32_t key = board->m_iHeuristicsKey;
-      const bool heavy = fc[FC_WHITE_QUEENS] + fc[FC_BLACK_QUEENS] + fc[FC_WHITE_ROOKS] + fc[FC_BLACK_ROOKS] > 0;
-      if (MenBesideKings(board) + 2 > 7 || heavy) {
-        board->m_uiSpecialHeuristics = word & SH_SINGLEQUEENMATE;
-        board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
-      }
-      const TKingMoveStrictness strictness = st.m_Line.m_KingMoveStrictness;
-      st.m_Line.m_KingMoveStrictness = TKingMoveStrictness::NotStrict;
-      const TWhiteFilterResult filtered = FilterWhiteCandidates(board, written - p, out + p);
-      const int kept = filtered.m_iKept;
-      const int found = filtered.m_Outcome == TWhiteFilterOutcome::Mate ? filtered.m_iMateMoves : 0;
-      st.m_Line.m_KingMoveStrictness = strictness;
-      board->m_uiSpecialHeuristics = word;
-      board->m_iHeuristicsKey = key;
-      if (exactOrder) return p + kept;
-      resolved = p > 0 ? 0 : found;
-      if (problem != nullptr) CompareExpectedSortWhiteMoves(problem, out, p + kept);
-      return p + kept;
-    }
-    // The expected order is the candidate filter's on the root (its order
-    // only: the root searches every move the preparation keeps).
-    if (!exactOrder && problem != nullptr && !problem->m_lExpectedSortWhiteMoves.m_vMoves.empty()) {
-      std::vector<TMove> ordered(moves, out + written);
-      const TWhiteFilterResult filtered = FilterWhiteCandidates(board, written, ordered.data());
-      CompareExpectedSortWhiteMoves(problem, ordered.data(), filtered.m_iKept);
-    }
-    return written;
+// Step 18's gate: few men, by the root gate, or a long problem whose list
+// is mostly of one answer count and does not start with a check.
+bool TakesFewMenStage(TRootPreparation& p, TMove* out, int written, bool seaSnake) {
+  TChessboard* board = p.m_pBoard;
+  const std::uint8_t* fc = board->m_ucFigureCounts;
+  const int menOther = fc[FC_WHITE_QUEENS] + fc[FC_BLACK_QUEENS] + fc[FC_WHITE_ROOKS] + fc[FC_BLACK_ROOKS] +
+                       fc[FC_WHITE_BISHOPS] + fc[FC_BLACK_BISHOPS] + fc[FC_WHITE_KNIGHTS] + fc[FC_BLACK_KNIGHTS];
+  const auto material = [&](int q, int r, int b, int n, int pawns) {
+    return 9 * fc[q] + 5 * fc[r] + 3 * (fc[b] + fc[n]) + fc[pawns];
   };
-  if (problem != nullptr) {
-    problem->m_vecExactRootOrder.clear();
-    if (problem->m_bHeuristicsChosenByPosition)
-      KeepOrderWithoutChoice(board, *before, makeList, count, problem->m_vecExactRootOrder);
+  TRootGateInputs gateInputs;
+  gateInputs.m_iWhiteMaterial =
+      material(FC_WHITE_QUEENS, FC_WHITE_ROOKS, FC_WHITE_BISHOPS, FC_WHITE_KNIGHTS, FC_WHITE_PAWNS);
+  gateInputs.m_iBlackMaterial =
+      material(FC_BLACK_QUEENS, FC_BLACK_ROOKS, FC_BLACK_BISHOPS, FC_BLACK_KNIGHTS, FC_BLACK_PAWNS);
+  gateInputs.m_bPromotion = p.m_bPromotion;
+  gateInputs.m_bSeaSnakeChosen = seaSnake;
+  gateInputs.m_iCount = written;
+  gateInputs.m_pMoves = out;
+  if (TakesRootFewMenStage(board, gateInputs)) return true;
+  if (board->m_usPliesLeft < 13 || written < 16 || menOther > 3) return false;
+  int longest = 0;
+  for (int i = 0, run = 0; i < written; ++i) {
+    run = i > 0 && out[i].m_ucExtra == out[i - 1].m_ucExtra ? run + 1 : 1;
+    longest = std::max(longest, run);
   }
-  if (IsRootPreparationStopped(board)) return 0;
+  return longest > 7 * written / 10 && !(p.m_CheckKinds.count(MoveKey(out[0])) && p.m_CheckKinds[MoveKey(out[0])] > 0);
+}
 
-  // Step 14: in a long problem the sea-snake heuristic is switched on when the analysis
-  // of White's moves or a key with a single defence asks for it. The analysis
-  // belongs to the choice from the position: where that is not asked, its
-  // cost buys nothing (kept heuristics were chosen before). A root the
-  // choice left to the exact search takes none: its results are final.
-  bool seaSnakeChosen = false;
-  if ((positionChose || keepHeuristics) && board->m_ucSearchMode != 2 &&
-      !(board->m_uiSpecialHeuristics & SH_SEASNAKE) && st.m_Heuristics->m_bSeaSnakeAllowed &&
-      board->m_usPliesLeft > 14 &&
-      (HeuristicsEntryOf(board).AnalyseWhiteRootMoves(board, count, moves) ||
-       (board->m_usPliesLeft >= 16 && HeuristicsEntryOf(board).FindKeyMoveWithSingleDefence(board)))) {
-    seaSnakeChosen = true;
-    ClearKeyFigureAndForcedMateHeuristics(board);
-    board->m_uiSpecialHeuristics |= SH_SEASNAKE;
+// Step 18: with few men the strong moves of no answer go first and the
+// White candidate filter, under no strict king rule and (with more men or
+// heavy pieces) the single-queen-mate bit alone, may resolve the rest.
+// word: the root's SH_ word as the list was made, put back afterwards.
+// Returns the count kept; exactOrder resolves and compares nothing.
+int ResolveFewMen(TRootPreparation& p, TMove* out, int written, std::uint32_t word, bool exactOrder) {
+  TChessboard* board = p.m_pBoard;
+  const std::uint8_t* fc = board->m_ucFigureCounts;
+  int front = 0;
+  const auto zero = p.m_Primary.find(0);
+  if (zero != p.m_Primary.end())
+    for (int i = 0; i < written; ++i)
+      if ((out[i].m_ucPromotion & ROOT_MARK_STRONG) &&
+          std::any_of(zero->second.begin(), zero->second.end(), [&](const TMove& z) { return MovesEqual(z, out[i]); }))
+        std::swap(out[front++], out[i]);
+  const std::int32_t key = board->m_iHeuristicsKey;
+  const bool heavy = fc[FC_WHITE_QUEENS] + fc[FC_BLACK_QUEENS] + fc[FC_WHITE_ROOKS] + fc[FC_BLACK_ROOKS] > 0;
+  if (MenBesideKings(board) + 2 > 7 || heavy) {
+    board->m_uiSpecialHeuristics = word & SH_SINGLEQUEENMATE;
     board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
   }
+  TSearchLine& line = p.m_State.m_Line;
+  const TKingMoveStrictness strictness = line.m_KingMoveStrictness;
+  line.m_KingMoveStrictness = TKingMoveStrictness::NotStrict;
+  const TWhiteFilterResult filtered = FilterWhiteCandidates(board, written - front, out + front);
+  const int kept = filtered.m_iKept;
+  const int found = filtered.m_Outcome == TWhiteFilterOutcome::Mate ? filtered.m_iMateMoves : 0;
+  line.m_KingMoveStrictness = strictness;
+  board->m_uiSpecialHeuristics = word;
+  board->m_iHeuristicsKey = key;
+  if (exactOrder) return front + kept;
+  p.m_iResolved = front > 0 ? 0 : found;
+  if (p.m_pProblem != nullptr) CompareExpectedSortWhiteMoves(p.m_pProblem, out, front + kept);
+  return front + kept;
+}
 
-  if (IsRootPreparationStopped(board)) return 0;
-
-  // Step 15: a root that shows the sea snake itself (no moves recorded after
-  // which it holds) gets its probe map, and its list as the pattern's nodes
-  // generate it, with every root move the generator leaves out appended:
-  // the root never searches fewer moves for it.
-  if ((board->m_uiSpecialHeuristics & SH_SEASNAKE) &&
-      (problem == nullptr || !problem->m_setIndicatedMoves || problem->m_setIndicatedMoves->empty())) {
-    HeuristicsEntryOf(board).BuildSeaSnakeSquareMap(board);
-    std::vector<TMove> regenerated(MAX_MOVES + FIGURE_MOVE_ROOM + count);
-    const std::uint32_t chosen = board->m_uiSpecialHeuristics;
-    const int generated = GenerateSeaSnakeWhiteMoves(board, regenerated.data()).m_iCount;
-    // The generator drops the heuristic where the pattern does not apply.
-    if (board->m_uiSpecialHeuristics != chosen) board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
-    const int merged = MergeRegeneratedRootMoves(regenerated.data(), generated, moves, count, &primary);
-    std::copy(regenerated.begin(), regenerated.begin() + merged, moves);
-    return merged;
+// Steps 17 and 18 make the list into out. Made once more under the words a
+// root keeps without the choice, they give the order the workers beside the
+// choice walk (exactOrder: nothing is resolved or compared then).
+int MakeRootList(TRootPreparation& p, TMove* out, bool seaSnake, bool exactOrder) {
+  const int written = OrderByAnswerCounts(p, out);
+  const std::uint32_t word = p.m_pBoard->m_uiSpecialHeuristics;
+  if (TakesFewMenStage(p, out, written, seaSnake)) return ResolveFewMen(p, out, written, word, exactOrder);
+  // The expected order is the candidate filter's on the root (its order
+  // only: the root searches every move the preparation keeps).
+  TChessProblem* problem = p.m_pProblem;
+  if (!exactOrder && problem != nullptr && !problem->m_lExpectedSortWhiteMoves.m_vMoves.empty()) {
+    std::vector<TMove> ordered(p.m_pMoves, out + written);
+    const TWhiteFilterResult filtered = FilterWhiteCandidates(p.m_pBoard, written, ordered.data());
+    CompareExpectedSortWhiteMoves(problem, ordered.data(), filtered.m_iKept);
   }
+  return written;
+}
 
-  return makeList(moves, seaSnakeChosen, false);
+// The order the workers beside the choice walk, where the position chose.
+void KeepExactOrder(TRootPreparation& p, const TRootBeforeChoice& before) {
+  TChessProblem* problem = p.m_pProblem;
+  if (problem == nullptr) return;
+  problem->m_vecExactRootOrder.clear();
+  if (!problem->m_bHeuristicsChosenByPosition) return;
+  const auto makeList = [&](TMove* out, bool seaSnake, bool exactOrder) {
+    return MakeRootList(p, out, seaSnake, exactOrder);
+  };
+  KeepOrderWithoutChoice(p.m_pBoard, before, makeList, p.m_iCount, problem->m_vecExactRootOrder);
+}
+
+// Step 14: in a long problem the sea-snake heuristic is switched on when
+// the heuristics' analysis of White's moves or a key with a single defence
+// asks for it. The analysis belongs to the choice from the position: where
+// that is not asked, its cost buys nothing (kept heuristics were chosen
+// before). A root the choice left to the exact search takes none: its
+// results are final. True when it was switched on here.
+bool ChooseSeaSnake(TRootPreparation& p) {
+  TChessboard* board = p.m_pBoard;
+  if (!(p.m_bPositionChose || p.m_bKeepHeuristics) || board->m_ucSearchMode == 2 ||
+      (board->m_uiSpecialHeuristics & SH_SEASNAKE) ||
+      !HeuristicsRootEntryOf(board).ChooseSeaSnake(board, p.m_iCount, p.m_pMoves))
+    return false;
+  ClearKeyFigureAndForcedMateHeuristics(board);
+  board->m_uiSpecialHeuristics |= SH_SEASNAKE;
+  board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
+  return true;
+}
+
+// Step 15: a root that shows the sea snake itself (no moves recorded after
+// which it holds).
+bool ShowsSeaSnake(const TRootPreparation& p) {
+  const TChessProblem* problem = p.m_pProblem;
+  return (p.m_pBoard->m_uiSpecialHeuristics & SH_SEASNAKE) &&
+         (problem == nullptr || !problem->m_setIndicatedMoves || problem->m_setIndicatedMoves->empty());
+}
+
+// Step 15: such a root gets its probe map, and its list as the pattern's
+// nodes generate it (the heuristics' root entry makes both), with every
+// root move the generator leaves out appended: the root never searches
+// fewer moves for it.
+int MakeSeaSnakeRootList(TRootPreparation& p) {
+  TChessboard* board = p.m_pBoard;
+  std::vector<TMove> regenerated(MAX_MOVES + FIGURE_MOVE_ROOM + p.m_iCount);
+  const int generated = HeuristicsRootEntryOf(board).ListSeaSnakeRootMoves(board, regenerated.data()).m_iCount;
+  const int merged = MergeRegeneratedRootMoves(regenerated.data(), generated, p.m_pMoves, p.m_iCount, &p.m_Primary);
+  std::copy(regenerated.begin(), regenerated.begin() + merged, p.m_pMoves);
+  return merged;
+}
+
+}  // namespace
+
+int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved) {
+  TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
+  const TPreparationScope scope(st.m_Counters);
+  resolved = 0;
+  TRootPreparation p(board, count, moves, resolved);
+  StartChoice(p);
+  if (CannotMate(board)) return 0;
+  FilterByTablebase(p);
+  ReadEvaluationInputs(p);
+  if (!EvaluateAndKeyMoves(p)) return 0;
+  EvaluateWhitePass(p);
+  if (IsRootPreparationStopped(board)) return 0;
+  const auto before = std::make_unique<const TRootBeforeChoice>(TRootBeforeChoice{*board, st});
+  ChooseHeuristics(p);
+  // Step 12: the user may see and change the heuristics, or stop the solve.
+  if (p.m_pProblem != nullptr && !ConfirmRootHeuristics(p.m_pProblem, board, p.m_iCount, moves)) return 0;
+  if (IsRootPreparationStopped(board)) return 0;
+  CollectFirstMoves(p);
+  KeepExactOrder(p, *before);
+  if (IsRootPreparationStopped(board)) return 0;
+  const bool seaSnakeChosen = ChooseSeaSnake(p);
+  if (IsRootPreparationStopped(board)) return 0;
+  if (ShowsSeaSnake(p)) return MakeSeaSnakeRootList(p);
+  return MakeRootList(p, moves, seaSnakeChosen, false);
 }

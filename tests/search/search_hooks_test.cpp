@@ -156,6 +156,9 @@ TEST_F(SearchHooks, TheHeuristicsAnswerHonestlyWhenNotInstalled) {
   EXPECT_EQ(entry.PlanKeyVerification(root.get()).m_uWhiteWord, SH_SKIPWORSTWHITEMOVES);
   EXPECT_FALSE(CandidateFilterHooks(root.get()).IsWhitePawnRunUnstoppable(root.get(), 0, 5));
   EXPECT_EQ(HeuristicChoiceHooks(root.get()).PackKeySquareCandidates(root.get()), 255u);
+  const THeuristicsRootEntry& rootEntry = HeuristicsRootEntryOf(root.get());
+  EXPECT_EQ(&rootEntry, &PassThroughHeuristicsRootEntry());
+  EXPECT_FALSE(rootEntry.ChooseSeaSnake(root.get(), 3, moves));
 }
 
 }  // namespace

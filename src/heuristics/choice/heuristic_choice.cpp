@@ -7,7 +7,6 @@
 #include "board/men_by_kind.h"
 #include "board/position_type_men.h"
 #include "board/search_context.h"
-#include "board/search_hooks.h"
 #include "board/single_queen_mate_switch.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
@@ -109,7 +108,7 @@ constexpr int kFewishMenLimit = 12;
 bool IsKeySquareFar(TChessboard* board, const TChoiceSurvey& s) {
   if (BlackFiguresOnBoard(board) != 0 || CountOf(board, FC_BLACK_PAWNS) == 0) return false;
   if (!((s.m_nWhiteFigures == 1 && s.m_nWhiteQueens == 1) || (s.m_nWhiteFigures == 0 && s.m_bCanPromote))) return false;
-  return AnyKeySquareFarFromWhiteKing(board, HeuristicChoiceHooks(board).PackKeySquareCandidates(board));
+  return AnyKeySquareFarFromWhiteKing(board, PackKeySquareCandidates(board));
 }
 
 // A threaded solve for every key must refute every root move, which only
