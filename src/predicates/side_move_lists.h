@@ -3,6 +3,7 @@
 // board into its child slot on which a trial move is made.
 
 #include <cstdint>
+#include <type_traits>
 
 #include "board/chessboard.h"
 #include "board/make_black_move.h"
@@ -43,10 +44,17 @@ std::uint8_t ListLegalBlackMovesWithPass(TChessboard* board, TMove* out);
 std::uint8_t ListBlackLegalMoves(TChessboard* board, TMove* out);
 
 // Black to move: every reply of the list, made on the child slot, passes
-// test(child); a reply the make-move calls doubtful fails. With no legal
-// reply, true only when Black is in check (mate, not stalemate).
+// test(child), or test(child, reply) where the test asks for the reply; a
+// reply the make-move calls doubtful fails. With no legal reply, true only
+// when Black is in check (mate, not stalemate).
 template <class TTest>
 bool EveryListedBlackReplyPasses(TChessboard* board, const TMove* replies, int n, TTest test) {
+  const auto passes = [&test](TChessboard* child, TMove reply) {
+    if constexpr (std::is_invocable_v<TTest&, TChessboard*, TMove>)
+      return test(child, reply);
+    else
+      return test(child);
+  };
   bool made = false;
   for (int i = 0; i < n; ++i) {
     TChessboard* child = CopyIntoChildSlot(board);
@@ -54,7 +62,7 @@ bool EveryListedBlackReplyPasses(TChessboard* board, const TMove* replies, int n
     TMove reply = replies[i];
     const std::uint8_t result = MakeBlackMove(child, reply, false);
     if (result == MAKE_MOVE_REFUSED) continue;
-    if (result == MAKE_MOVE_DOUBTFUL || !test(child)) return false;
+    if (result == MAKE_MOVE_DOUBTFUL || !passes(child, reply)) return false;
     made = true;
   }
   return made || board->m_cBlackKingChecker != CHECKER_NONE;

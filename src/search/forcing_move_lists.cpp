@@ -77,31 +77,18 @@ template <bool (*FinalTest)(TChessboard*)>
 bool EveryReplyAllowsMate(TChessboard* board, TChessboard* child) {
   const TMove previous = board->m_LastMove;
   const bool hasPrevious = board->m_pParent != nullptr && !previous.IsNull();
-  TMove replies[MAX_MOVES];
-  const int count = ListBlackRepliesOfSide(child, replies);
-  bool replyMade = false;
-  for (int i = 0; i < count; ++i) {
-    TChessboard* grandchild = CopyIntoChildSlot(child);
-    if (grandchild == nullptr) return false;
-    TMove reply = replies[i];
-    const std::uint8_t made = MakeBlackMove(grandchild, reply, false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL) return false;
-    replyMade = true;
-    if (hasPrevious && reply.m_ucFrom == previous.m_ucTo && reply.m_ucTo == previous.m_ucFrom) {
-      if (ReversalRepeats(grandchild)) return false;
-      continue;
-    }
+  // Without a legal reply only a mate counts; a stalemate forces nothing.
+  return EveryBlackReplyPasses(child, [&](TChessboard* grandchild, TMove reply) {
+    if (hasPrevious && reply.m_ucFrom == previous.m_ucTo && reply.m_ucTo == previous.m_ucFrom)
+      return !ReversalRepeats(grandchild);
     if (hasPrevious && reply.m_ucTo == previous.m_ucFrom && grandchild->m_usPliesLeft > 1) {
       const bool seaSnake = (grandchild->m_uiSpecialHeuristics & SH_SEASNAKE) != 0;
       if ((seaSnake ? BlackPieceHasMoveAvoidingMateInTwo(grandchild)
                     : BlackPieceHasMoveAvoidingMateInOne(grandchild)) == 0)
-        continue;
+        return true;
     }
-    if (!FinalTest(grandchild)) return false;
-  }
-  // Without a legal reply only a mate counts; a stalemate forces nothing.
-  return replyMade || child->m_cBlackKingChecker >= 0;
+    return FinalTest(grandchild);
+  });
 }
 
 template <bool (*FinalTest)(TChessboard*)>

@@ -114,16 +114,5 @@ bool IsWhiteMateInOneWithoutRefutation(TChessboard* board) {
 bool EveryBlackReplyAllowsMateInOne(TChessboard* board, bool (*mateInOne)(TChessboard*)) {
   // Mated already: no child slot is needed (there may be none left).
   if (board->m_cBlackKingChecker >= 0 && BlackHasLegalMove(board) == 0) return true;
-  TMove replies[MAX_MOVES];
-  const int count = ListBlackRepliesOfSide(board, replies);
-  bool replyMade = false;
-  for (int i = 0; i < count; ++i) {
-    TChessboard* after = CopyIntoChildSlot(board);
-    if (after == nullptr) return false;
-    const std::uint8_t made = MakeBlackMove(after, replies[i], false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL || !mateInOne(after)) return false;
-    replyMade = true;
-  }
-  return replyMade || board->m_cBlackKingChecker >= 0;
+  return EveryBlackReplyPasses(board, mateInOne);
 }
