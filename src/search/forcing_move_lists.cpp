@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr std::uint16_t kMateInTwoPlies = 3;
 constexpr std::uint16_t kMateInFourPlies = 7;
 
 // The move that led to the board moved a pawn or took a man.
@@ -63,16 +62,6 @@ bool ReversalRepeats(const TChessboard* grandchild) {
   return false;
 }
 
-// The mate-in-two oracle on a board after a Black reply.
-bool MateWithinTwo(TChessboard* b) {
-  if (b->m_usPliesLeft <= 1) return IsWhiteMateInOne(b);
-  if (b->m_usPliesLeft <= kMateInTwoPlies) return IsWhiteMateInTwo(b);
-  TChessboard* copy = ChildSlotOf(b);
-  *copy = *b;
-  copy->m_usPliesLeft = kMateInTwoPlies;
-  return IsWhiteMateInTwo(copy);
-}
-
 template <bool (*FinalTest)(TChessboard*)>
 bool EveryReplyAllowsMate(TChessboard* board, TChessboard* child) {
   const TMove previous = board->m_LastMove;
@@ -111,14 +100,14 @@ bool QuickerMateAtDepthSetting(TChessboard* b) { return LookForQuickerMateWithDe
 // After a Black reply: a mate within `depth` plies (5, 3 or 1).
 bool MateAfterReply(TChessboard* b, int depth) {
   if (depth >= 5) return IsWhiteMateInThree(b);
-  if (depth == 3) return MateWithinTwo(b);
+  if (depth == 3) return IsWhiteMateWithinTwoMoves(b);
   return depth == 1 && IsWhiteMateInOne(b);
 }
 
 }  // namespace
 
 std::uint8_t ListWhiteMovesForcingMateInThree(TChessboard* board, TMove* out) {
-  return ListForcingMoves<MateWithinTwo>(board, out);
+  return ListForcingMoves<IsWhiteMateWithinTwoMoves>(board, out);
 }
 
 std::uint8_t ListWhiteMovesForcingQuickerMate(TChessboard* board, TMove* out) {
