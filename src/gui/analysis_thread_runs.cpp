@@ -101,6 +101,16 @@ void FinishAnalysisRun(std::uint64_t serial) {
 
 }  // namespace
 
+std::unique_ptr<TAnalysisThreadRun> NewAnalysisThreadRun(TAnalysisThreadKind kind, TChessProblem* problem,
+                                                         TChessboard* board) {
+  auto run = std::make_unique<TAnalysisThreadRun>();
+  run->m_Kind = kind;
+  run->m_nProblemId = problem->m_nId;
+  run->m_pProblem = problem;
+  run->m_pBoard = board;
+  return run;
+}
+
 bool StartAnalysisThreadRun(std::unique_ptr<TAnalysisThreadRun> run, int plies) {
   run->m_ullSerial = g_ullNextSerial++;
   TAnalysisThreadRun* raw = run.get();
