@@ -19,6 +19,7 @@
 #include "board/pins_and_exposure.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
+#include "predicates/black_figure_first_step.h"
 #include "predicates/black_figure_mobility.h"
 #include "predicates/legal_mobility.h"
 #include "predicates/side_move_lists.h"
@@ -129,26 +130,6 @@ bool StepKeepsKingCovered(int king, int x, int y) {
   const int df = FileOf(x) - FileOf(king), dr = RankOf(x) - RankOf(king);
   const int sf = FileOf(y) - FileOf(x), sr = RankOf(y) - RankOf(x);
   return sf * dr == sr * df;
-}
-
-// Whether step(df, dr) holds for one of the first steps of a Black knight
-// or slider of this code: the knight's jumps, else the slider's directions.
-template <class Step>
-bool AnyFirstStepOf(TFigureCode code, Step&& step) {
-  if (code == BLACK_KNIGHT) {
-    for (const TStep& s : KNIGHT_STEPS)
-      if (step(s.df, s.dr)) return true;
-    return false;
-  }
-  const bool diagonal = (code & BLACK_BISHOP_OR_QUEEN) == BLACK_BISHOP_OR_QUEEN;
-  const bool straight = (code & BLACK_ROOK_OR_QUEEN) == BLACK_ROOK_OR_QUEEN;
-  for (int df = -1; df <= 1; ++df)
-    for (int dr = -1; dr <= 1; ++dr) {
-      if (df == 0 && dr == 0) continue;
-      const bool isDiagonal = df != 0 && dr != 0;
-      if ((isDiagonal ? diagonal : straight) && step(df, dr)) return true;
-    }
-  return false;
 }
 
 // The first step of a Black man on x by its kind.
