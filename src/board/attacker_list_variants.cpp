@@ -11,19 +11,15 @@
 namespace {
 
 using attacker_walks::BuildAttackerList;
-using attacker_walks::kLines;
-using attacker_walks::TDirection;
-using attacker_walks::TEntrySink;
-using attacker_walks::VisitKnights;
+using attacker_walks::FindFirstAttacker;
+using attacker_walks::TCaptureOnlyPawns;
+using attacker_walks::TKingEntry;
+using attacker_walks::TPinnedMen;
+using attacker_walks::TRayReach;
 
 // The further lists never list a capture-only pawn.
 template <bool White>
-using TSide = attacker_walks::TSide<White, false>;
-
-template <bool White, bool ListKing, bool MarkPinned, bool XRays>
-std::uint8_t BuildList(const TChessboard* board, int file, int rank, TAttackerList& out) {
-  return BuildAttackerList<White, false, ListKing, MarkPinned, XRays>(board, file, rank, out);
-}
+using TSide = attacker_walks::TSide<White, TCaptureOnlyPawns::Passed>;
 
 // The first guard in list order, the king first when next to the square.
 // accept(s) takes the man or passes it over; a pawn or knight passed over
@@ -31,51 +27,34 @@ std::uint8_t BuildList(const TChessboard* board, int file, int rank, TAttackerLi
 template <bool White, typename Accept>
 bool FindGuard(const TChessboard* board, int file, int rank, std::uint8_t* outSquare, Accept&& accept) {
   using Side = TSide<White>;
-  const int t = SquareAt(file, rank);
-  if (Side::KingNextTo(board, t)) {
+  if (Side::KingNextTo(board, SquareAt(file, rank))) {
     *outSquare = static_cast<std::uint8_t>(Side::KingSquare(board));
     return true;
   }
-  const auto take = [&](int s) { return accept(s, outSquare); };
-  if (Side::MayHavePawns(board, rank)) {
-    const int pawnRank = rank + Side::kPawnRankStep;
-    for (const int df : {-1, 1}) {
-      const int pf = file + df;
-      if (pf >= 0 && pf <= 7 && board->m_ucSquares[SquareAt(pf, pawnRank)] == Side::kPawn &&
-          take(SquareAt(pf, pawnRank)))
-        return true;
-    }
-  }
-  if (VisitKnights<White>(board, t, take)) return true;
-  const auto firstOnRay = [&](TDirection d, TFigureCode mask) {
-    const int s = board_geometry::FirstManOnRay(board, file, rank, d.df, d.dr);
-    return s >= 0 && Side::IsSlider(board->m_ucSquares[s], mask) && take(s);
-  };
-  if (Side::HasDiagonalSliders(board))
-    for (int i = 0; i < 4; ++i)
-      if (firstOnRay(Side::kDiagonals[i], Side::kDiagonalMask)) return true;
-  if (Side::HasLineSliders(board))
-    for (const TDirection d : kLines)
-      if (firstOnRay(d, Side::kLineMask)) return true;
-  return false;
+  return FindFirstAttacker<White, TCaptureOnlyPawns::Passed>(board, file, rank,
+                                                             [&](int s) { return accept(s, outSquare); });
 }
 
 }  // namespace
 
 std::uint8_t ListBlackAttackersWithKing(const TChessboard* board, int file, int rank, TAttackerList& out) {
-  return BuildList<false, true, true, false>(board, file, rank, out);
+  return BuildAttackerList<false, TCaptureOnlyPawns::Passed, TKingEntry::Listed, TPinnedMen::Marked,
+                           TRayReach::FirstMan>(board, file, rank, out);
 }
 
 std::uint8_t ListBlackAttackersWithoutKing(const TChessboard* board, int file, int rank, TAttackerList& out) {
-  return BuildList<false, false, true, false>(board, file, rank, out);
+  return BuildAttackerList<false, TCaptureOnlyPawns::Passed, TKingEntry::LeftOut, TPinnedMen::Marked,
+                           TRayReach::FirstMan>(board, file, rank, out);
 }
 
 std::uint8_t ListUnpinnedBlackAttackersWithXRays(const TChessboard* board, int file, int rank, TAttackerList& out) {
-  return BuildList<false, false, false, true>(board, file, rank, out);
+  return BuildAttackerList<false, TCaptureOnlyPawns::Passed, TKingEntry::LeftOut, TPinnedMen::LeftOut,
+                           TRayReach::XRays>(board, file, rank, out);
 }
 
 std::uint8_t ListUnpinnedWhiteAttackersWithXRays(const TChessboard* board, int file, int rank, TAttackerList& out) {
-  return BuildList<true, false, false, true>(board, file, rank, out);
+  return BuildAttackerList<true, TCaptureOnlyPawns::Passed, TKingEntry::LeftOut, TPinnedMen::LeftOut, TRayReach::XRays>(
+      board, file, rank, out);
 }
 
 std::uint8_t FindBlackDefenderOfSquare(const TChessboard* board, int file, int rank, std::uint8_t* outSquare) {

@@ -15,45 +15,21 @@ namespace {
 
 using namespace attacker_walks;
 
-// Knight squares of the checker lists, in their own order.
-
 // The Find members: the list order without the king, stopping at the first
-// man accepted. With SkipPinned a pinned pawn or knight is passed over and a
-// pinned slider ends its ray; otherwise the first man is taken, +64 when
-// pinned.
-template <bool White, bool SkipPinned>
+// man accepted. Pinned men left out: a pinned pawn or knight is passed over
+// and a pinned slider ends its ray; marked: the first man is taken, +64.
+template <bool White, TPinnedMen PinnedMen>
 bool FindAttacker(const TChessboard* board, int file, int rank, std::uint8_t* outSquare) {
   using Side = TSide<White>;
   const int t = SquareAt(file, rank);
   const auto accept = [&](int s) {
     const bool pinned = Side::Pinned(board, s, t);
-    if (pinned && SkipPinned) return false;
+    if (pinned && PinnedMen == TPinnedMen::LeftOut) return false;
     *outSquare = static_cast<std::uint8_t>(s + (pinned ? ATTACKER_PINNED : 0));
     return true;
   };
 
-  if (Side::MayHavePawns(board) && Side::PawnRankOk(rank)) {
-    const int pawnRank = rank + Side::kPawnRankStep;
-    for (const int df : {-1, 1}) {
-      const int pf = file + df;
-      if (pf >= 0 && pf <= 7 && Side::IsPawn(board->m_ucSquares[SquareAt(pf, pawnRank)]) &&
-          accept(SquareAt(pf, pawnRank)))
-        return true;
-    }
-  }
-  if (VisitKnights<White>(board, t, accept)) return true;
-
-  const auto firstOnRay = [&](TDirection d, TFigureCode mask) {
-    const int s = board_geometry::FirstManOnRay(board, file, rank, d.df, d.dr);
-    return s >= 0 && Side::IsSlider(board->m_ucSquares[s], mask) && accept(s);
-  };
-  if (Side::HasDiagonalSliders(board))
-    for (int i = 0; i < 4; ++i)
-      if (firstOnRay(Side::kDiagonals[i], Side::kDiagonalMask)) return true;
-  if (Side::HasLineSliders(board))
-    for (const TDirection d : kLines)
-      if (firstOnRay(d, Side::kLineMask)) return true;
-  return false;
+  return FindFirstAttacker<White, TCaptureOnlyPawns::Counted>(board, file, rank, accept);
 }
 
 // The checker lists: no pin test, the first man of each ray only.
@@ -103,48 +79,56 @@ std::uint8_t ListCheckers(const TChessboard* board, int file, int rank, std::uin
 }  // namespace
 
 std::uint8_t ListWhiteAttackersForExchange(const TChessboard* board, int file, int rank, TAttackerList& out) {
-  return BuildAttackerList<true, true, true, true, true>(board, file, rank, out);
+  return BuildAttackerList<true, TCaptureOnlyPawns::Counted, TKingEntry::Listed, TPinnedMen::Marked, TRayReach::XRays>(
+      board, file, rank, out);
 }
 std::uint8_t ListBlackAttackersForExchange(const TChessboard* board, int file, int rank, TAttackerList& out) {
-  return BuildAttackerList<false, true, true, true, true>(board, file, rank, out);
+  return BuildAttackerList<false, TCaptureOnlyPawns::Counted, TKingEntry::Listed, TPinnedMen::Marked, TRayReach::XRays>(
+      board, file, rank, out);
 }
 std::uint8_t ListUnpinnedWhiteAttackersWithKingAndXRays(const TChessboard* board, int file, int rank,
                                                         TAttackerList& out) {
-  return BuildAttackerList<true, true, true, false, true>(board, file, rank, out);
+  return BuildAttackerList<true, TCaptureOnlyPawns::Counted, TKingEntry::Listed, TPinnedMen::LeftOut, TRayReach::XRays>(
+      board, file, rank, out);
 }
 std::uint8_t ListUnpinnedBlackAttackersWithKingAndXRays(const TChessboard* board, int file, int rank,
                                                         TAttackerList& out) {
-  return BuildAttackerList<false, true, true, false, true>(board, file, rank, out);
+  return BuildAttackerList<false, TCaptureOnlyPawns::Counted, TKingEntry::Listed, TPinnedMen::LeftOut,
+                           TRayReach::XRays>(board, file, rank, out);
 }
 std::uint8_t ListUnpinnedWhiteAttackersWithKing(const TChessboard* board, int file, int rank, TAttackerList& out) {
-  return BuildAttackerList<true, true, true, false, false>(board, file, rank, out);
+  return BuildAttackerList<true, TCaptureOnlyPawns::Counted, TKingEntry::Listed, TPinnedMen::LeftOut,
+                           TRayReach::FirstMan>(board, file, rank, out);
 }
 std::uint8_t ListUnpinnedBlackAttackersWithKing(const TChessboard* board, int file, int rank, TAttackerList& out) {
-  return BuildAttackerList<false, true, true, false, false>(board, file, rank, out);
+  return BuildAttackerList<false, TCaptureOnlyPawns::Counted, TKingEntry::Listed, TPinnedMen::LeftOut,
+                           TRayReach::FirstMan>(board, file, rank, out);
 }
 std::uint8_t ListUnpinnedWhiteAttackers(const TChessboard* board, int file, int rank, TAttackerList& out) {
-  return BuildAttackerList<true, true, false, false, false>(board, file, rank, out);
+  return BuildAttackerList<true, TCaptureOnlyPawns::Counted, TKingEntry::LeftOut, TPinnedMen::LeftOut,
+                           TRayReach::FirstMan>(board, file, rank, out);
 }
 std::uint8_t ListUnpinnedBlackAttackers(const TChessboard* board, int file, int rank, TAttackerList& out) {
-  return BuildAttackerList<false, true, false, false, false>(board, file, rank, out);
+  return BuildAttackerList<false, TCaptureOnlyPawns::Counted, TKingEntry::LeftOut, TPinnedMen::LeftOut,
+                           TRayReach::FirstMan>(board, file, rank, out);
 }
 
 bool FindUnpinnedWhiteAttacker(const TChessboard* board, int file, int rank, std::uint8_t* outSquare) {
-  return FindAttacker<true, true>(board, file, rank, outSquare);
+  return FindAttacker<true, TPinnedMen::LeftOut>(board, file, rank, outSquare);
 }
 bool FindUnpinnedBlackAttacker(const TChessboard* board, int file, int rank, std::uint8_t* outSquare) {
-  return FindAttacker<false, true>(board, file, rank, outSquare);
+  return FindAttacker<false, TPinnedMen::LeftOut>(board, file, rank, outSquare);
 }
 bool FindUnpinnedBlackAttackerVacating(TChessboard* board, int file, int rank, std::uint8_t* outSquare,
                                        int vacatedSquare) {
   const TFigureCode saved = board->m_ucSquares[vacatedSquare];
   board->m_ucSquares[vacatedSquare] = EMPTY;
-  const bool found = FindAttacker<false, true>(board, file, rank, outSquare);
+  const bool found = FindAttacker<false, TPinnedMen::LeftOut>(board, file, rank, outSquare);
   board->m_ucSquares[vacatedSquare] = saved;
   return found;
 }
 bool FindBlackAttacker(const TChessboard* board, int file, int rank, std::uint8_t* outSquare) {
-  return FindAttacker<false, false>(board, file, rank, outSquare);
+  return FindAttacker<false, TPinnedMen::Marked>(board, file, rank, outSquare);
 }
 
 std::uint8_t ListWhiteAttackers(const TChessboard* board, int file, int rank, std::uint8_t* outPairs,

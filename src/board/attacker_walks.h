@@ -23,10 +23,19 @@ inline constexpr const TStep (&kWhiteDiagonals)[4] = DIAGONAL_STEPS_NE_SE_NW_SW;
 inline constexpr const TStep (&kBlackDiagonals)[4] = DIAGONAL_STEPS_NE_NW_SE_SW;  // +9, +7, -7, -9
 inline constexpr const TStep (&kLines)[4] = LINE_STEPS_S_N_W_E;                   // -8, +8, -1, +1
 
-// CaptureOnlyPawns: a Black capture-only pawn (0xA2) attacks like any Black
-// pawn. The kernel lists count it; the further lists never list it.
-template <bool White, bool CaptureOnlyPawns = true>
+// A Black capture-only pawn (0xA2) attacks like any Black pawn. The kernel
+// lists count it; the further lists never list it.
+enum class TCaptureOnlyPawns : std::uint8_t { Counted, Passed };
+// Whether the side's king, next to the square, is listed first.
+enum class TKingEntry : std::uint8_t { Listed, LeftOut };
+// A man the pin rule forbids to capture: listed +64, or left out.
+enum class TPinnedMen : std::uint8_t { Marked, LeftOut };
+// A ray ends at its first man, or goes on past each matching slider.
+enum class TRayReach : std::uint8_t { FirstMan, XRays };
+
+template <bool White, TCaptureOnlyPawns CaptureOnly = TCaptureOnlyPawns::Counted>
 struct TSide {
+  static constexpr bool kCaptureOnlyPawns = CaptureOnly == TCaptureOnlyPawns::Counted;
   static constexpr TFigureCode kPawn = White ? WHITE_PAWN : BLACK_PAWN;
   static constexpr TFigureCode kKnight = White ? WHITE_KNIGHT : BLACK_KNIGHT;
   static constexpr TFigureCode kDiagonalMask = White ? WHITE_BISHOP_OR_QUEEN : BLACK_BISHOP_OR_QUEEN;
@@ -35,7 +44,7 @@ struct TSide {
   static constexpr int kPawnRankStep = White ? -1 : 1;  // from the target toward its pawns
 
   static bool IsPawn(TFigureCode c) {
-    if constexpr (White || !CaptureOnlyPawns)
+    if constexpr (White || !kCaptureOnlyPawns)
       return c == kPawn;
     else
       return c == BLACK_PAWN || c == BLACK_CAPTURE_ONLY_PAWN;
@@ -62,7 +71,7 @@ struct TSide {
   // Pawns are only looked for when counted, except that Black pawns are
   // always looked for when the capture-only pawn (never counted) attacks.
   static bool MayHavePawns(const TChessboard* b) {
-    return (!White && CaptureOnlyPawns) || Count(b, FC_WHITE_PAWNS) != 0;
+    return (!White && kCaptureOnlyPawns) || Count(b, FC_WHITE_PAWNS) != 0;
   }
   static bool PawnRankOk(int r) { return White ? r >= 2 : r <= 5; }
   static bool MayHavePawns(const TChessboard* b, int rank) { return MayHavePawns(b) && PawnRankOk(rank); }
@@ -104,19 +113,49 @@ bool VisitKnights(const TChessboard* board, int t, Visit&& visit) {
   return false;
 }
 
-// The list family. Pinned men are marked +64 (MarkPinned) or left out;
-// with XRays a ray goes on past each matching slider and the men behind are
-// marked +128, else it ends at its first man.
-template <bool White, bool CaptureOnlyPawns, bool ListKing, bool MarkPinned, bool XRays>
+// The first man in list order, the king aside, that take(s) accepts: a
+// pawn or knight passed over lets the search go on, a slider passed over
+// ends its ray.
+template <bool White, TCaptureOnlyPawns CaptureOnly, typename Take>
+bool FindFirstAttacker(const TChessboard* board, int file, int rank, Take&& take) {
+  using Side = TSide<White, CaptureOnly>;
+  const int t = SquareAt(file, rank);
+  if (Side::MayHavePawns(board, rank)) {
+    const int pawnRank = rank + Side::kPawnRankStep;
+    for (const int df : {-1, 1}) {
+      const int pf = file + df;
+      if (pf >= 0 && pf <= 7 && Side::IsPawn(board->m_ucSquares[SquareAt(pf, pawnRank)]) &&
+          take(SquareAt(pf, pawnRank)))
+        return true;
+    }
+  }
+  if (VisitKnights<White>(board, t, take)) return true;
+  const auto firstOnRay = [&](TDirection d, TFigureCode mask) {
+    const int s = board_geometry::FirstManOnRay(board, file, rank, d.df, d.dr);
+    return s >= 0 && Side::IsSlider(board->m_ucSquares[s], mask) && take(s);
+  };
+  if (Side::HasDiagonalSliders(board))
+    for (int i = 0; i < 4; ++i)
+      if (firstOnRay(Side::kDiagonals[i], Side::kDiagonalMask)) return true;
+  if (Side::HasLineSliders(board))
+    for (const TDirection d : kLines)
+      if (firstOnRay(d, Side::kLineMask)) return true;
+  return false;
+}
+
+// The list family; the men behind a slider met on an x-ray are marked +128.
+template <bool White, TCaptureOnlyPawns CaptureOnly, TKingEntry King, TPinnedMen PinnedMen, TRayReach Reach>
 std::uint8_t BuildAttackerList(const TChessboard* board, int file, int rank, TAttackerList& out) {
-  using Side = TSide<White, CaptureOnlyPawns>;
+  using Side = TSide<White, CaptureOnly>;
+  constexpr bool kMarkPinned = PinnedMen == TPinnedMen::Marked;
+  constexpr bool kXRays = Reach == TRayReach::XRays;
   const int t = SquareAt(file, rank);
   TEntrySink sink{out};
 
   // Adds the man on s, marked or left out when the pin rule forbids its capture.
   const auto addMan = [&](int s, int mark) {
     const bool pinned = Side::Pinned(board, s, t);
-    if (pinned && !MarkPinned) return;
+    if (pinned && !kMarkPinned) return;
     sink.Add(s + mark + (pinned ? ATTACKER_PINNED : 0));
   };
   // Walks a ray from (f, r) outward; mark is that of the first slider met.
@@ -130,12 +169,13 @@ std::uint8_t BuildAttackerList(const TChessboard* board, int file, int rank, TAt
       if (c == EMPTY) continue;
       if (!Side::IsSlider(c, mask)) return;
       addMan(s, mark);
-      if (!XRays) return;
+      if (!kXRays) return;
       mark = ATTACKER_BEHIND;
     }
   };
 
-  if (ListKing && Side::KingNextTo(board, file, rank)) sink.Add(SquareAt(Side::KingFile(board), Side::KingRank(board)));
+  if (King == TKingEntry::Listed && Side::KingNextTo(board, file, rank))
+    sink.Add(SquareAt(Side::KingFile(board), Side::KingRank(board)));
 
   if (Side::MayHavePawns(board) && Side::PawnRankOk(rank)) {
     const int pawnRank = rank + Side::kPawnRankStep;
@@ -143,7 +183,7 @@ std::uint8_t BuildAttackerList(const TChessboard* board, int file, int rank, TAt
       const int pf = file + df;
       if (pf < 0 || pf > 7 || !Side::IsPawn(board->m_ucSquares[SquareAt(pf, pawnRank)])) continue;
       addMan(SquareAt(pf, pawnRank), 0);
-      if (XRays && Side::HasDiagonalSliders(board))
+      if (kXRays && Side::HasDiagonalSliders(board))
         walkRay(pf, pawnRank, TDirection{df, Side::kPawnRankStep}, Side::kDiagonalMask, ATTACKER_BEHIND);
     }
   }

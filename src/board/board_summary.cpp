@@ -28,6 +28,15 @@ constexpr int CountIndexOfKind(int kind, bool white) {
   }
 }
 
+// The square written into slot index of a list when it fits there, else
+// the lists marked invalid.
+void ListInSlot(TChessboard* board, std::uint8_t* slots, int index, bool fits, std::uint8_t square) {
+  if (fits)
+    slots[index] = square;
+  else
+    board->m_bWhiteListsValid = false;
+}
+
 // Adds a White bishop, rook, knight or queen on square to the lists, or
 // marks them invalid when the lists cannot hold it. countBefore is the
 // count of that kind without the new man.
@@ -36,29 +45,19 @@ void ListWhiteMan(TChessboard* board, int kind, int square, int countBefore) {
   const auto sq = static_cast<std::uint8_t>(square);
   switch (kind) {
     case KIND_QUEEN:
-      if (countBefore < WHITE_LIST_QUEENS)
-        board->m_ucWhiteQueen = sq;
-      else
-        board->m_bWhiteListsValid = false;
+      ListInSlot(board, &board->m_ucWhiteQueen, 0, countBefore < WHITE_LIST_QUEENS, sq);
       break;
     case KIND_ROOK:
-      if (countBefore < WHITE_LIST_ROOKS)
-        board->m_ucWhiteRooks[countBefore] = sq;
-      else
-        board->m_bWhiteListsValid = false;
+      ListInSlot(board, board->m_ucWhiteRooks, countBefore, countBefore < WHITE_LIST_ROOKS, sq);
       break;
     case KIND_KNIGHT:
-      if (countBefore < WHITE_LIST_KNIGHTS)
-        board->m_ucWhiteKnights[countBefore] = sq;
-      else
-        board->m_bWhiteListsValid = false;
+      ListInSlot(board, board->m_ucWhiteKnights, countBefore, countBefore < WHITE_LIST_KNIGHTS, sq);
       break;
     case KIND_BISHOP:
       // Two listed bishops must stand on different colours.
-      if (countBefore == 0 || (countBefore == 1 && SquareColor(board->m_ucWhiteBishops[0]) != SquareColor(square)))
-        board->m_ucWhiteBishops[countBefore] = sq;
-      else
-        board->m_bWhiteListsValid = false;
+      ListInSlot(
+          board, board->m_ucWhiteBishops, countBefore,
+          countBefore == 0 || (countBefore == 1 && SquareColor(board->m_ucWhiteBishops[0]) != SquareColor(square)), sq);
       break;
     default:
       break;

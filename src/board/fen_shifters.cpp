@@ -17,6 +17,31 @@ std::uint8_t CountMen(const std::string& text, std::size_t from, std::size_t to)
 // The last character of a rank group: the next one is '/' or the end.
 bool IsLastOfGroup(const std::string& text, std::size_t i) { return i + 1 == text.size() || text[i + 1] == '/'; }
 
+// The placement rebuilt rank group by rank group: edge(out, c, first, last)
+// writes what the first or the last character of a group becomes; the
+// others stay.
+template <class Edge>
+std::string RewriteGroupEdges(const std::string& placement, Edge edge) {
+  std::string out;
+  bool groupStart = true;
+  for (std::size_t i = 0; i < placement.size(); ++i) {
+    const char c = placement[i];
+    if (c == '/') {
+      out += c;
+      groupStart = true;
+      continue;
+    }
+    const bool first = groupStart;
+    const bool last = IsLastOfGroup(placement, i);
+    groupStart = false;
+    if (first || last)
+      edge(out, c, first, last);
+    else
+      out += c;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string ShiftFenUp(const std::string& placement, std::uint8_t* removed) {
@@ -37,17 +62,8 @@ std::string ShiftFenDown(const std::string& placement, std::uint8_t* removed) {
 
 std::string ShiftFenRight(const std::string& placement, std::uint8_t* removed) {
   *removed = 0;
-  std::string out;
-  bool groupStart = true;
-  for (std::size_t i = 0; i < placement.size(); ++i) {
-    const char c = placement[i];
-    if (c == '/') {
-      out += c;
-      groupStart = true;
-      continue;
-    }
-    if (groupStart) {
-      groupStart = false;
+  return RewriteGroupEdges(placement, [removed](std::string& out, char c, bool first, bool) {
+    if (first) {
       if (c == '8')
         out += c;
       else if (IsDigit(c))
@@ -56,52 +72,34 @@ std::string ShiftFenRight(const std::string& placement, std::uint8_t* removed) {
         out += '1';
         out += c;
       }
-      continue;
+      return;
     }
-    if (IsLastOfGroup(placement, i)) {
-      if (IsMan(c))
-        ++*removed;
-      else if (c != '1')
-        out += static_cast<char>(c - 1);
-      continue;
-    }
-    out += c;
-  }
-  return out;
+    // The h-file falls off.
+    if (IsMan(c))
+      ++*removed;
+    else if (c != '1')
+      out += static_cast<char>(c - 1);
+  });
 }
 
 std::string ShiftFenLeft(const std::string& placement, std::uint8_t* removed) {
   *removed = 0;
-  std::string out;
-  bool groupStart = true;
-  for (std::size_t i = 0; i < placement.size(); ++i) {
-    const char c = placement[i];
-    if (c == '/') {
-      out += c;
-      groupStart = true;
-      continue;
-    }
-    if (groupStart) {
-      groupStart = false;
+  return RewriteGroupEdges(placement, [removed](std::string& out, char c, bool first, bool last) {
+    if (first) {
       // The a-file falls off: a man is counted, an empty a-square shrinks its run.
       if (IsMan(c))
         ++*removed;
-      else if (IsLastOfGroup(placement, i))
+      else if (last)
         out += c;
       else if (c != '1')
         out += static_cast<char>(c - 1);
-      continue;
+      return;
     }
-    if (IsLastOfGroup(placement, i)) {
-      if (IsDigit(c))
-        out += static_cast<char>(c + 1);
-      else {
-        out += c;
-        out += '1';
-      }
-      continue;
+    if (IsDigit(c))
+      out += static_cast<char>(c + 1);
+    else {
+      out += c;
+      out += '1';
     }
-    out += c;
-  }
-  return out;
+  });
 }

@@ -82,12 +82,11 @@ bool IsNearRootOfLongProblem(const TChessboard* board) {
   return board->m_usRootPlies >= LONG_PROBLEM_PLIES && board->m_usPliesLeft + NEAR_ROOT_PLIES >= board->m_usRootPlies;
 }
 
-template <int Level, bool VerifyHeuristics, bool FirstHit>
+template <int Level, bool VerifyHeuristics, TCollectorReach Reach>
 std::uint8_t CollectorOfLevel(TChessboard* board, std::uint8_t count, TMove* list) {
   if constexpr (Level == 5)
-    if (IsNearRootOfLongProblem(board))
-      return AppendThreatMovesOfLevel<6, VerifyHeuristics, FirstHit>(board, count, list);
-  return AppendThreatMovesOfLevel<Level, VerifyHeuristics, FirstHit>(board, count, list);
+    if (IsNearRootOfLongProblem(board)) return AppendThreatMovesOfLevel<6, VerifyHeuristics, Reach>(board, count, list);
+  return AppendThreatMovesOfLevel<Level, VerifyHeuristics, Reach>(board, count, list);
 }
 
 // The one step list of every level. In first-hit mode a leading step starts
@@ -99,6 +98,7 @@ std::uint8_t RunSteps(TChessboard* board, TMove* list, bool repetition, const TM
   static_assert(Level >= 0 && Level < CANDIDATE_LEVELS);
   static_assert(Level != 0 || !VerifyHeuristics, "level 0 has one instance for both series");
   constexpr bool kFirst = Mode == TGenerationMode::FirstHit;
+  constexpr TCollectorReach kReach = kFirst ? TCollectorReach::FirstHit : TCollectorReach::FullList;
   std::uint8_t count = 0;
   // A leading step's result; in first-hit mode a non-empty one ends the call.
   const auto lead = [&](std::uint8_t result) {
@@ -117,13 +117,13 @@ std::uint8_t RunSteps(TChessboard* board, TMove* list, bool repetition, const TM
       if (lead(AppendPawnMovesThreateningMate<kFirst>(board, count, list))) return count;
     if (lead(AppendBishopMovesThreateningMate<kFirst>(board, count, list))) return count;
     if (InCheck(board) && InCheckCollectorApplies(board) &&
-        lead(AppendThreatMovesOfLevel<3, false, false>(board, count, list)))
+        lead(AppendThreatMovesOfLevel<3, false, TCollectorReach::FullList>(board, count, list)))
       return count;
-    if (repetition) count = AppendThreatMovesOfLevel<6, VerifyHeuristics, kFirst>(board, count, list);
+    if (repetition) count = AppendThreatMovesOfLevel<6, VerifyHeuristics, kReach>(board, count, list);
   } else {
     if (HasFewFlights(board) && lead(GenerateWhitePawnMoves(board, 0, list))) return count;
     if (InCheck(board) && lead(AppendCheckEvasionsWithThreat(board, count, list))) return count;
-    if (lead(CollectorOfLevel<Level, VerifyHeuristics, kFirst>(board, count, list))) return count;
+    if (lead(CollectorOfLevel<Level, VerifyHeuristics, kReach>(board, count, list))) return count;
     if (lead(AppendBatterySliderMoves(board, count, list))) return count;
     if (lead(AppendLoneQueenCaptures(board, count, list))) return count;
     if (TookBlackQueen(board) && lead(AppendPawnAdvancesAfterQueenCapture<Level>(board, count, list))) return count;

@@ -8,6 +8,7 @@
 #include "board/square_attacks.h"
 #include "candidates/candidate_classes.h"
 #include "candidates/candidate_list.h"
+#include "candidates/threat_move_collectors.h"
 #include "predicates/mate_threat_tests.h"
 #include "predicates/side_move_lists.h"
 
@@ -16,22 +17,6 @@ namespace {
 constexpr std::uint16_t MIN_PLIES = 4;
 constexpr std::uint16_t MIN_CHILD_PLIES_LEVEL_3 = 3;
 constexpr int GATHER_CAPACITY = 48;  // three moves per pawn on ranks 6 and 7
-
-// The reply test of each level above 3.
-template <int Level>
-constexpr TThreatTest kReplyThreatTest = nullptr;
-template <>
-constexpr TThreatTest kReplyThreatTest<4> = ThreatensMateInTwoByChecks;
-template <>
-constexpr TThreatTest kReplyThreatTest<5> = ThreatensMateInTwo;
-template <>
-constexpr TThreatTest kReplyThreatTest<6> = ThreatensMateInThreeByCheck;
-template <>
-constexpr TThreatTest kReplyThreatTest<7> = ThreatensMateInThree;
-template <>
-constexpr TThreatTest kReplyThreatTest<8> = ThreatensMateInFour;
-template <>
-constexpr TThreatTest kReplyThreatTest<9> = ThreatensMateWithinNinePlies;
 
 int GatherAdvances(TChessboard* board, TMove* out) {
   int n = 0;
@@ -95,7 +80,7 @@ std::uint8_t AppendPawnAdvancesAfterQueenCapture(TChessboard* board, std::uint8_
     if constexpr (Level == 3)
       keep = EveryReplyAllowsMateInOneThreat(child);
     else
-      keep = EveryReplyLeavesThreat<kReplyThreatTest<Level>>(child);
+      keep = EveryReplyLeavesThreat<TCollectorTests<Level>::kThreat>(child);
     if (keep) AppendCandidate(list, count, gathered[i]);
   }
   return count;

@@ -59,51 +59,8 @@ bool IsBlackQueenHanging(TChessboard* board) {
 
 }  // namespace
 
-template <>
-struct TCollectorTests<3> {
-  static constexpr TThreatTest kThreat = ThreatensMateInOne;
-  static constexpr TThreatTest kSafeCapture = ThreatensMateInTwo;
-  static constexpr TNearKingRule kNearKing = TNearKingRule::Off;
-};
-template <>
-struct TCollectorTests<4> {
-  static constexpr TThreatTest kThreat = ThreatensMateInTwoByChecks;
-  static constexpr TThreatTest kSafeCapture = ThreatensMateInThreeByCheck;
-  static constexpr TNearKingRule kNearKing = TNearKingRule::WhileHeavyPiece;
-};
-template <>
-struct TCollectorTests<5> {
-  static constexpr TThreatTest kThreat = ThreatensMateInTwo;
-  static constexpr TThreatTest kSafeCapture = ThreatensMateInThree;
-  static constexpr TNearKingRule kNearKing = TNearKingRule::On;
-};
-template <>
-struct TCollectorTests<6> {
-  static constexpr TThreatTest kThreat = ThreatensMateInThreeByCheck;
-  static constexpr TThreatTest kSafeCapture = ThreatensMateInFour;
-  static constexpr TNearKingRule kNearKing = TNearKingRule::On;
-};
-template <>
-struct TCollectorTests<7> {
-  static constexpr TThreatTest kThreat = ThreatensMateInThree;
-  static constexpr TThreatTest kSafeCapture = ThreatensMateInFour;
-  static constexpr TNearKingRule kNearKing = TNearKingRule::On;
-};
-template <>
-struct TCollectorTests<8> {
-  static constexpr TThreatTest kThreat = ThreatensMateInFour;
-  static constexpr TThreatTest kSafeCapture = ThreatensMateInFour;
-  static constexpr TNearKingRule kNearKing = TNearKingRule::On;
-};
-template <>
-struct TCollectorTests<9> {
-  static constexpr TThreatTest kThreat = ThreatensMateWithinNinePlies;
-  static constexpr TThreatTest kSafeCapture = ThreatensMateInFour;
-  static constexpr TNearKingRule kNearKing = TNearKingRule::On;
-};
-
 template <TThreatTest ThreatTest, TThreatTest SafeCaptureTest, bool KeepOneReplyMoves, TNearKingRule NearKingCaptures,
-          bool FirstHitOnly>
+          TCollectorReach Reach>
 std::uint8_t AppendThreatMoves(TChessboard* board, std::uint8_t count, TMove* list) {
   TMove moves[MAX_MOVES];
   const int n = ListWhiteMovesOfSide(board, moves);
@@ -148,16 +105,16 @@ std::uint8_t AppendThreatMoves(TChessboard* board, std::uint8_t count, TMove* li
     if (!accept) accept = PassesZugzwangRule(board, child, move);
     if (!accept) continue;
     AppendCandidate(list, count, move);
-    if constexpr (FirstHitOnly) return count;
+    if constexpr (Reach == TCollectorReach::FirstHit) return count;
   }
   return count;
 }
 
-template <int Level, bool VerifyHeuristics, bool FirstHitOnly>
+template <int Level, bool VerifyHeuristics, TCollectorReach Reach>
 std::uint8_t AppendThreatMovesOfLevel(TChessboard* board, std::uint8_t count, TMove* list) {
   using Tests = TCollectorTests<Level>;
-  return AppendThreatMoves<Tests::kThreat, Tests::kSafeCapture, VerifyHeuristics, Tests::kNearKing, FirstHitOnly>(
-      board, count, list);
+  return AppendThreatMoves<Tests::kThreat, Tests::kSafeCapture, VerifyHeuristics, Tests::kNearKing, Reach>(board, count,
+                                                                                                           list);
 }
 
 #define TESSARINE_DEFINE_COLLECTOR(L, VH, FH) \

@@ -22,33 +22,50 @@
 // or a rook.
 enum class TNearKingRule : std::uint8_t { Off, On, WhileHeavyPiece };
 
-// Full list: every accepted move appended in generation order; returns the
-// final count. FirstHitOnly: the first accepted move written at position
-// count and count + 1 returned (count when none is accepted).
+// FullList: every accepted move appended in generation order; returns the
+// final count. FirstHit: the first accepted move written at position count
+// and count + 1 returned (count when none is accepted).
+enum class TCollectorReach : std::uint8_t { FullList, FirstHit };
+
 template <TThreatTest ThreatTest, TThreatTest SafeCaptureTest, bool KeepOneReplyMoves, TNearKingRule NearKingCaptures,
-          bool FirstHitOnly>
+          TCollectorReach Reach>
 std::uint8_t AppendThreatMoves(TChessboard* board, std::uint8_t count, TMove* list);
 
-// The tests of a level's members.
-//   level  ThreatTest                    SafeCaptureTest               near-king rule
-//   3      ThreatensMateInOne            ThreatensMateInTwo            off
-//   4      ThreatensMateInTwoByChecks    ThreatensMateInThreeByCheck   while a queen or rook
-//   5      ThreatensMateInTwo            ThreatensMateInThree          on
-//   6      ThreatensMateInThreeByCheck   ThreatensMateInFour           on
-//   7      ThreatensMateInThree          ThreatensMateInFour           on
-//   8      ThreatensMateInFour           ThreatensMateInFour           on
-//   9      ThreatensMateWithinNinePlies  ThreatensMateInFour           on
+// The tests of a level's members: the threat test, the safe-capture test
+// and the near-king rule.
+template <TThreatTest Threat, TThreatTest SafeCapture, TNearKingRule NearKing>
+struct TThreatTests {
+  static constexpr TThreatTest kThreat = Threat;
+  static constexpr TThreatTest kSafeCapture = SafeCapture;
+  static constexpr TNearKingRule kNearKing = NearKing;
+};
+
 template <int Level>
 struct TCollectorTests;
+template <>
+struct TCollectorTests<3> : TThreatTests<ThreatensMateInOne, ThreatensMateInTwo, TNearKingRule::Off> {};
+template <>
+struct TCollectorTests<4>
+    : TThreatTests<ThreatensMateInTwoByChecks, ThreatensMateInThreeByCheck, TNearKingRule::WhileHeavyPiece> {};
+template <>
+struct TCollectorTests<5> : TThreatTests<ThreatensMateInTwo, ThreatensMateInThree, TNearKingRule::On> {};
+template <>
+struct TCollectorTests<6> : TThreatTests<ThreatensMateInThreeByCheck, ThreatensMateInFour, TNearKingRule::On> {};
+template <>
+struct TCollectorTests<7> : TThreatTests<ThreatensMateInThree, ThreatensMateInFour, TNearKingRule::On> {};
+template <>
+struct TCollectorTests<8> : TThreatTests<ThreatensMateInFour, ThreatensMateInFour, TNearKingRule::On> {};
+template <>
+struct TCollectorTests<9> : TThreatTests<ThreatensMateWithinNinePlies, ThreatensMateInFour, TNearKingRule::On> {};
 
-template <int Level, bool VerifyHeuristics, bool FirstHitOnly>
+template <int Level, bool VerifyHeuristics, TCollectorReach Reach>
 std::uint8_t AppendThreatMovesOfLevel(TChessboard* board, std::uint8_t count, TMove* list);
 
 #define TESSARINE_COLLECTOR_MEMBERS_OF_LEVEL(X, L) \
-  X(L, false, false)                               \
-  X(L, false, true)                                \
-  X(L, true, false)                                \
-  X(L, true, true)
+  X(L, false, TCollectorReach::FullList)           \
+  X(L, false, TCollectorReach::FirstHit)           \
+  X(L, true, TCollectorReach::FullList)            \
+  X(L, true, TCollectorReach::FirstHit)
 #define TESSARINE_COLLECTOR_MEMBERS(X)       \
   TESSARINE_COLLECTOR_MEMBERS_OF_LEVEL(X, 3) \
   TESSARINE_COLLECTOR_MEMBERS_OF_LEVEL(X, 4) \

@@ -270,11 +270,57 @@ TMoveVerdict AnswerEveryReply(TChessboard* b, TChessboard* child, TMove made, st
   return TMoveVerdict::Proven;
 }
 
+// The node loop's side that the forced-mate node and the root loop share:
+// level 0 tries only moves that give check, there is one batch, and a loop
+// that proves no move ends without a mate.
+template <bool ChecksOnly, bool LogMoves>
+class TForcedMateLoopSide {
+ public:
+  explicit TForcedMateLoopSide(TChessboard* b) : m_pNode(b) {}
+
+  TChessboard* Node() const { return m_pNode; }
+  void OnMoveStart() const {}
+  bool Admits(TChessboard* child, TMove) const {
+    if constexpr (ChecksOnly) return child->m_cBlackKingChecker != CHECKER_NONE;
+    return true;
+  }
+  bool NextBatch(node_loop::TNodeCandidates&) const { return false; }
+  TNodeResult Conclude(node_loop::TNodeCandidates&) const {
+    LogByte<LogMoves>(m_pNode, kDoubtful);
+    return TNodeResult::NoMate;
+  }
+
+ protected:
+  // The loop's step for the verdict on a White move made on child: a
+  // proven move marks the loop proven and is stored by store().
+  template <class TStore>
+  node_loop::TMoveStep StepFor(TMoveVerdict verdict, TChessboard* child, TStore&& store) {
+    switch (verdict) {
+      case TMoveVerdict::Proven:
+        m_bProven = true;
+        store();
+        find_mate::LogResult<LogMoves>(child, TNodeResult::Mate);
+        return {node_loop::TStep::Answer, TNodeResult::Mate};
+      case TMoveVerdict::Interrupted:
+        return {node_loop::TStep::Interrupted};
+      case TMoveVerdict::Refuted:
+        break;
+    }
+    return {node_loop::TStep::Next};
+  }
+
+  TChessboard* m_pNode;
+  bool m_bPositionRepeated = false;
+  bool m_bProven = false;  // a White move of the loop was proven
+};
+
 }  // namespace forced_mate
 
 template <int ForcedMateLevel, int VerifyHeuristics, bool LogMoves, int UseTemporaryRegister,
           bool CapDepthAfterQueenMove, int m_shLookForQuickerMateDepth>
-class TForcedMateNode {
+class TForcedMateNode : public forced_mate::TForcedMateLoopSide<ForcedMateLevel == 0, LogMoves> {
+  using TLoopSide = forced_mate::TForcedMateLoopSide<ForcedMateLevel == 0, LogMoves>;
+
  public:
   using TTraits = forced_mate::TForcedMateTraits<ForcedMateLevel, VerifyHeuristics, LogMoves, UseTemporaryRegister,
                                                  CapDepthAfterQueenMove, m_shLookForQuickerMateDepth>;
@@ -287,29 +333,19 @@ class TForcedMateNode {
   static constexpr TNodeKey kKey = kForcedMateKey<ForcedMateLevel, VerifyHeuristics, LogMoves, UseTemporaryRegister,
                                                   CapDepthAfterQueenMove, m_shLookForQuickerMateDepth>;
 
-  TForcedMateNode(TChessboard* b, std::uint16_t limit) : m_pNode(b), m_usLimit(limit) {}
+  static_assert(TTraits::kChecksOnly == (ForcedMateLevel == 0));
+
+  TForcedMateNode(TChessboard* b, std::uint16_t limit) : TLoopSide(b), m_usLimit(limit) {}
 
   TNodeResult Search(TSharedMoveList* shared);
 
-  // The node loop's side.
-  TChessboard* Node() const { return m_pNode; }
-  void OnMoveStart() const {}
+  // The node loop's side; Conclude is step 17, no move was proven.
   bool Skips(TMove) const { return false; }
-  // Level 0 tries only moves that give check.
-  bool Admits(TChessboard* child, TMove) const {
-    if constexpr (TTraits::kChecksOnly) return child->m_cBlackKingChecker != CHECKER_NONE;
-    return true;
-  }
   node_loop::TMoveStep SearchMove(node_loop::TNodeCandidates& c, TChessboard* child, TMove made);
-  bool NextBatch(node_loop::TNodeCandidates&) const { return false; }
-  // Step 17: no move was proven.
-  TNodeResult Conclude(node_loop::TNodeCandidates&) const {
-    forced_mate::LogByte<LogMoves>(m_pNode, forced_mate::kDoubtful);
-    return TNodeResult::NoMate;
-  }
 
  private:
   using TMoveVerdict = forced_mate::TMoveVerdict;
+  using TLoopSide::m_pNode, TLoopSide::m_bPositionRepeated, TLoopSide::m_bProven;
 
   bool Probe(const forced_mate::TEscalation& escalation);
   TMoveVerdict AnswerReplies(TChessboard* child, TMove made);
@@ -317,11 +353,8 @@ class TForcedMateNode {
   std::uint16_t ChildLimit(const TChessboard* child, TMove made) const;
   std::uint8_t GenerateCandidates(TMove* list, const forced_mate::TEscalation& escalation) const;
 
-  TChessboard* m_pNode;
   std::uint16_t m_usLimit;
   std::uint16_t m_usPlies = 0;  // the ply budget 2 x limit - 1
-  bool m_bPositionRepeated = false;
-  bool m_bProven = false;  // a White move of the loop was proven
 };
 
 template <int L, int VH, bool Log, int Reg, bool Cap, int D>
@@ -431,21 +464,12 @@ node_loop::TMoveStep TForcedMateNode<L, VH, Log, Reg, Cap, D>::SearchMove(node_l
   find_mate::LogMove<Log>(child, made, true);
   // Step 12: a move back to a position of the line is not tried.
   if (RepeatsEarlierPosition(child)) return {node_loop::TStep::Next};
-  switch (AnswerReplies(child, made)) {
-    case TMoveVerdict::Proven:
-      m_bProven = true;
-      // Read by the root loop, for which the level-2 root child proves only
-      // the line it starts.
-      StateOf(m_pNode).m_Line.m_MatingMove = made;
-      if constexpr (TTraits::kStores) StoreMate(m_pNode, m_usPlies);
-      find_mate::LogResult<Log>(child, TNodeResult::Mate);
-      return {node_loop::TStep::Answer, TNodeResult::Mate};
-    case TMoveVerdict::Interrupted:
-      return {node_loop::TStep::Interrupted};
-    case TMoveVerdict::Refuted:
-      break;
-  }
-  return {node_loop::TStep::Next};
+  return this->StepFor(AnswerReplies(child, made), child, [&] {
+    // Read by the root loop, for which the level-2 root child proves only
+    // the line it starts.
+    StateOf(m_pNode).m_Line.m_MatingMove = made;
+    if constexpr (TTraits::kStores) StoreMate(m_pNode, m_usPlies);
+  });
 }
 
 template <int L, int VH, bool Log, int Reg, bool Cap, int D>

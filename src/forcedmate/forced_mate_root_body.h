@@ -38,45 +38,34 @@ constexpr std::uint16_t kRootScorerPlies = 4;
 }  // namespace forced_mate
 
 template <int ForcedMateLevel, int VerifyHeuristics, bool LogMoves, bool CustomQuickerMateDepth>
-class TForcedMateRootLoopBody {
+class TForcedMateRootLoopBody : public forced_mate::TForcedMateLoopSide<ForcedMateLevel == 0, LogMoves> {
+  using TLoopSide = forced_mate::TForcedMateLoopSide<ForcedMateLevel == 0, LogMoves>;
+
  public:
   using TTraits = forced_mate::TForcedMateRootTraits<ForcedMateLevel, VerifyHeuristics, CustomQuickerMateDepth>;
   static constexpr std::uint32_t kPauseStepMs = forced_mate::kPauseStepMs;
   static constexpr bool kMarksMoveBeforeMaking = false;
 
-  TForcedMateRootLoopBody(TChessboard* b, TMove rootMove) : m_pNode(b), m_RootMove(rootMove) {}
+  static_assert(TTraits::kChecksOnly == (ForcedMateLevel == 0));
+
+  TForcedMateRootLoopBody(TChessboard* b, TMove rootMove) : TLoopSide(b), m_RootMove(rootMove) {}
 
   std::uint8_t Search();
 
-  // The node loop's side.
-  TChessboard* Node() const { return m_pNode; }
-  void OnMoveStart() const {}
-  // Only the root move is searched here.
+  // The node loop's side: only the root move is searched here (Conclude
+  // answers when it failed or is not among the candidates).
   bool Skips(TMove move) const { return !MovesEqual(move, m_RootMove); }
-  // Level 0 plays only a root move that gives check.
-  bool Admits(TChessboard* child, TMove) const {
-    if constexpr (TTraits::kChecksOnly) return child->m_cBlackKingChecker != CHECKER_NONE;
-    return true;
-  }
   node_loop::TMoveStep SearchMove(node_loop::TNodeCandidates& c, TChessboard* child, TMove made);
-  bool NextBatch(node_loop::TNodeCandidates&) const { return false; }
-  // The root move failed or is not among the candidates.
-  TNodeResult Conclude(node_loop::TNodeCandidates&) const {
-    forced_mate::LogByte<LogMoves>(m_pNode, forced_mate::kDoubtful);
-    return TNodeResult::NoMate;
-  }
 
  private:
   using TMoveVerdict = forced_mate::TMoveVerdict;
+  using TLoopSide::m_pNode, TLoopSide::m_bPositionRepeated, TLoopSide::m_bProven;
 
   bool RootChildProvesRootMove();
   TMoveVerdict AnswerReplies(TChessboard* child, TMove made);
   TNodeResult SearchChild(TChessboard* g) const;
 
-  TChessboard* m_pNode;
   TMove m_RootMove;
-  bool m_bPositionRepeated = false;
-  bool m_bProven = false;  // the root move was proven by the loop itself
 };
 
 // The root child answers for the board as a whole: a mate it proves is the
@@ -114,7 +103,7 @@ std::uint8_t TForcedMateRootLoopBody<L, VH, Log, Custom>::Search() {
   const int first = static_cast<int>(
       std::find_if(c.m_List, c.m_List + c.m_iCount, [&](TMove m) { return MovesEqual(m, root); }) - c.m_List);
   if (first == c.m_iCount) {
-    Conclude(c);
+    this->Conclude(c);
     return kAnswerNoMate;
   }
   // Step 4: the root move, walked by the node loop (control block, make
@@ -131,19 +120,9 @@ node_loop::TMoveStep TForcedMateRootLoopBody<L, VH, Log, Custom>::SearchMove(nod
   find_mate::LogMove<Log>(child, made, true);
   // Black escapes by going back to a position of the line.
   if (RepeatsEarlierPosition(child)) return {node_loop::TStep::Next};
-  switch (AnswerReplies(child, made)) {
-    case TMoveVerdict::Proven:
-      m_bProven = true;
-      // Step 6: the mate store, under the register's own gates.
-      StoreMate(m_pNode, m_pNode->m_usPliesLeft);
-      find_mate::LogResult<Log>(child, TNodeResult::Mate);
-      return {node_loop::TStep::Answer, TNodeResult::Mate};
-    case TMoveVerdict::Interrupted:
-      return {node_loop::TStep::Interrupted};
-    case TMoveVerdict::Refuted:
-      break;
-  }
-  return {node_loop::TStep::Next};
+  // Step 6 for a proven root move: the mate store, under the register's
+  // own gates.
+  return this->StepFor(AnswerReplies(child, made), child, [this] { StoreMate(m_pNode, m_pNode->m_usPliesLeft); });
 }
 
 // The child of a reply, and at levels 0 to 2 the level-3 retry of a failed

@@ -66,21 +66,16 @@ void AnalysisThread(void* argument) {
   SetCurrentThreadPriority(run->m_pProblem->m_nThreadPriority);
   const auto started = std::chrono::steady_clock::now();
   const std::uint64_t dialogAtStart = HeuristicsDialogTotalMs().load();
-  try {
-    std::unique_lock<std::timed_mutex> slot(SearchSlot(), std::defer_lock);
-    // A stop while waiting leaves the work undone: its report says so.
-    if (TakeSearchSlot(run->m_pProblem, slot)) run->m_fnWork(*run);
-  } catch (const ChessException& error) {
-    run->m_bFailed = true;
-    run->m_bPositionRefused = true;
-    run->m_sError = error.what();
-  } catch (const std::exception& error) {
-    run->m_bFailed = true;
-    run->m_sError = error.what();
-  } catch (...) {
-    run->m_bFailed = true;
-    run->m_sError = "Unknown error";
-  }
+  RunCatchingFailure(*run, [run] {
+    try {
+      std::unique_lock<std::timed_mutex> slot(SearchSlot(), std::defer_lock);
+      // A stop while waiting leaves the work undone: its report says so.
+      if (TakeSearchSlot(run->m_pProblem, slot)) run->m_fnWork(*run);
+    } catch (const ChessException&) {
+      run->m_bPositionRefused = true;
+      throw;
+    }
+  });
   const auto ms = static_cast<std::uint64_t>(
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
   const std::uint64_t dialog = HeuristicsDialogTotalMs().load() - dialogAtStart;
@@ -105,6 +100,16 @@ void FinishAnalysisRun(std::uint64_t serial) {
 }
 
 }  // namespace
+
+std::unique_ptr<TAnalysisThreadRun> NewAnalysisThreadRun(TAnalysisThreadKind kind, TChessProblem* problem,
+                                                         TChessboard* board) {
+  auto run = std::make_unique<TAnalysisThreadRun>();
+  run->m_Kind = kind;
+  run->m_nProblemId = problem->m_nId;
+  run->m_pProblem = problem;
+  run->m_pBoard = board;
+  return run;
+}
 
 bool StartAnalysisThreadRun(std::unique_ptr<TAnalysisThreadRun> run, int plies) {
   run->m_ullSerial = g_ullNextSerial++;

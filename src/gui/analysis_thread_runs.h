@@ -40,6 +40,11 @@ struct TAnalysisThreadRun {
   TWorkerThread m_Thread;
 };
 
+// A new run of the kind on the problem's board, its work and report still
+// to be set.
+std::unique_ptr<TAnalysisThreadRun> NewAnalysisThreadRun(TAnalysisThreadKind kind, TChessProblem* problem,
+                                                         TChessboard* board);
+
 // Starts the run's thread with a stack for a line of `plies` plies; false,
 // with the failure in the status line, when no thread could be started. The
 // problem's defence or position counter of the watched threads counts the

@@ -609,31 +609,26 @@ bool ChangeStipulation(int delta) {
 
 bool HitTestHintCells(int x, int y, std::set<std::string>& texts) {
   std::lock_guard<TCriticalSection> guard(GuiLocks().m_Status);
-  std::set<TRect, TRectLess> cells;
-  for (const auto& entry : MovesPanel().m_mapHintCellNames) cells.insert(entry.first);
-  for (const auto& entry : MovesPanel().m_mapHintCellBranches) cells.insert(entry.first);
-  for (const TRect& cell : cells) {
-    if (!RectContainsPoint(cell, x, y)) continue;
-    std::vector<std::set<std::string>> groups;
-    const auto names = MovesPanel().m_mapHintCellNames.find(cell);
-    if (names != MovesPanel().m_mapHintCellNames.end() && !names->second.empty()) groups.push_back(names->second);
-    const auto branches = MovesPanel().m_mapHintCellBranches.find(cell);
-    if (branches != MovesPanel().m_mapHintCellBranches.end())
-      for (const THintBranch& branch : branches->second)
-        groups.emplace_back(branch.m_vNames.begin(), branch.m_vNames.end());
-    texts.clear();
-    if (groups.size() == 1) {
-      texts = groups.front();
-    } else {
-      for (const auto& group : groups) texts.insert(group.begin(), group.end());
-    }
-    if (RectsDiffer(cell, MovesPanel().m_CurrentHintCell)) {
-      MovesPanel().m_CurrentHintCell = cell;
-      MovesPanel().m_setShownHintTexts.clear();
-    }
-    return true;
+  TRect cell{};
+  if (!FindHintCellAt(MovesPanel(), x, y, cell)) return false;
+  std::vector<std::set<std::string>> groups;
+  const auto names = MovesPanel().m_mapHintCellNames.find(cell);
+  if (names != MovesPanel().m_mapHintCellNames.end() && !names->second.empty()) groups.push_back(names->second);
+  const auto branches = MovesPanel().m_mapHintCellBranches.find(cell);
+  if (branches != MovesPanel().m_mapHintCellBranches.end())
+    for (const THintBranch& branch : branches->second)
+      groups.emplace_back(branch.m_vNames.begin(), branch.m_vNames.end());
+  texts.clear();
+  if (groups.size() == 1) {
+    texts = groups.front();
+  } else {
+    for (const auto& group : groups) texts.insert(group.begin(), group.end());
   }
-  return false;
+  if (RectsDiffer(cell, MovesPanel().m_CurrentHintCell)) {
+    MovesPanel().m_CurrentHintCell = cell;
+    MovesPanel().m_setShownHintTexts.clear();
+  }
+  return true;
 }
 
 std::string PickNextHintText(const std::set<std::string>& texts) {

@@ -145,11 +145,7 @@ void ReportDefence(const TAnalysisThreadRun& run, const TDefenceAnalysisResult& 
 void StartDefenceAnalysis(TChessProblem* problem, TChessboard* board, bool quick) {
   BeginWindowAnalysis(problem);
   problem->m_pfnDroppedReply = &RefutationFoundCallback;
-  auto run = std::make_unique<TAnalysisThreadRun>();
-  run->m_Kind = TAnalysisThreadKind::Defence;
-  run->m_nProblemId = problem->m_nId;
-  run->m_pProblem = problem;
-  run->m_pBoard = board;
+  auto run = NewAnalysisThreadRun(TAnalysisThreadKind::Defence, problem, board);
   auto result = std::make_shared<TDefenceAnalysisResult>();
   TDefenceAnalysisOptions options;
   options.m_bQuick = quick;

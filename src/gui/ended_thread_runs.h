@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <map>
 #include <memory>
 #include <vector>
@@ -12,6 +13,21 @@
 // thread call finish(serial), which joins the thread. The serial comes by
 // value: once ended is set the GUI thread may free the run.
 void PostThreadRunEnded(std::atomic<bool>& ended, std::uint64_t serial, void (*finish)(std::uint64_t serial));
+
+// On a run's thread: work(), an exception it lets out marking the run
+// failed with the exception's text, "Unknown error" for one without.
+template <class TRun, class TWork>
+void RunCatchingFailure(TRun& run, TWork&& work) {
+  try {
+    work();
+  } catch (const std::exception& error) {
+    run.m_bFailed = true;
+    run.m_sError = error.what();
+  } catch (...) {
+    run.m_bFailed = true;
+    run.m_sError = "Unknown error";
+  }
+}
 
 template <class TRun>
 using TThreadRuns = std::map<std::uint64_t, std::unique_ptr<TRun>>;

@@ -124,15 +124,19 @@ bool ReadOtherCollection(const std::string& path, TChessProblemFile& other) {
   }
 }
 
-// The first four steps shared by append and remove; empty when the command
+// The first five steps shared by append and remove: the other collection
+// read, and the id of the problem shown (-1: none); false when the command
 // ends there.
-std::string PrepareOtherFile() {
-  if (!StopSolvesFirst(false, false)) return {};
-  if (AskSaveChanges(false) != ASK_GO_ON) return {};
+bool ReadOtherFile(TChessProblemFile& other, std::int32_t& shownId) {
+  if (!StopSolvesFirst(false, false)) return false;
+  if (AskSaveChanges(false) != ASK_GO_ON) return false;
   const std::string path = OpenFileDialog("cp");
-  if (path.empty()) return {};
+  if (path.empty()) return false;
   ClearRedoAndHistory();
-  return path;
+  if (!ReadOtherCollection(path, other)) return false;
+  const TChessProblem* shown = CurrentProblemOrNull();
+  shownId = shown ? shown->m_nId : -1;
+  return true;
 }
 
 // The shown problem looked up again by its id.
@@ -394,12 +398,9 @@ bool SaveProblemFile() { return Saved(SaveShownCollection(false)); }
 bool SaveProblemFileAs() { return Saved(SaveShownCollectionAs()); }
 
 void AppendProblemsFromFile() {
-  const std::string path = PrepareOtherFile();
-  if (path.empty()) return;
   TChessProblemFile other;
-  if (!ReadOtherCollection(path, other)) return;
-  const TChessProblem* shown = CurrentProblemOrNull();
-  const std::int32_t shownId = shown ? shown->m_nId : -1;
+  std::int32_t shownId = -1;
+  if (!ReadOtherFile(other, shownId)) return;
   // Step 6: append the problems whose position is new; note those that differ only in stipulation.
   std::set<std::int32_t> appended;
   std::map<std::int32_t, std::uint16_t> differing;
@@ -457,12 +458,10 @@ void AppendProblemsFromFile() {
 }
 
 void RemoveProblemsOfOtherFile() {
-  const std::string path = PrepareOtherFile();
-  if (path.empty()) return;
   TChessProblemFile other;
-  if (!ReadOtherCollection(path, other)) return;
+  std::int32_t shownId = -1;
+  if (!ReadOtherFile(other, shownId)) return;
   const TChessProblem* shown = CurrentProblemOrNull();
-  const std::int32_t shownId = shown ? shown->m_nId : -1;
   // Step 6: collect the problems with the same position; the shown problem is never removed.
   bool shownKept = false;
   std::map<std::int32_t, TChessProblem*> removed;

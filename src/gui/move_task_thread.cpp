@@ -105,11 +105,7 @@ void StartMoveTask(TChessProblem* problem) {
   InvalidateMainWindow(true);
   SolvingState().m_FoundKeyMoves.clear();
   problem->StartRun();
-  auto run = std::make_unique<TAnalysisThreadRun>();
-  run->m_Kind = TAnalysisThreadKind::MoveTask;
-  run->m_nProblemId = problem->m_nId;
-  run->m_pProblem = problem;
-  run->m_pBoard = board;
+  auto run = NewAnalysisThreadRun(TAnalysisThreadKind::MoveTask, problem, board);
   auto moves = std::make_shared<TMoveList>();
   moves->m_bUnique = 1;
   run->m_fnWork = [moves](TAnalysisThreadRun& self) {

@@ -69,49 +69,45 @@ void DrawMan(QPainter& painter, const QRect& box, TFigureCode code, int pixelSiz
   }
 }
 
-QPixmap MakeSquare(TFigureCode code, bool light) {
-  QPixmap pixmap = Blank(50, 50, Rgb(light ? LIGHT_SQUARE_RGB : DARK_SQUARE_RGB));
+// One man drawn on a 50-pixel tile of the colour.
+QPixmap MakeManTile(TFigureCode code, const QColor& fill) {
+  QPixmap pixmap = Blank(50, 50, fill);
   QPainter painter(&pixmap);
   painter.setRenderHint(QPainter::TextAntialiasing);
   DrawMan(painter, QRect(0, 1, 50, 50), code, 42);
   return pixmap;
 }
 
-QPixmap MakeFileLetters(bool flipped) {
-  QPixmap pixmap = Blank(397, 38);
+// The eight bold labels of a board side, the i-th in box(i) reading text(i).
+template <class Box, class Text>
+QPixmap MakeBoardLabels(int width, int height, Box box, Text text) {
+  QPixmap pixmap = Blank(width, height);
   QPainter painter(&pixmap);
   QFont font = GlyphFont(15);
   font.setBold(true);
   painter.setFont(font);
   painter.setPen(kInk);
-  for (int i = 0; i < 8; ++i) {
-    const char letter = static_cast<char>('a' + (flipped ? 7 - i : i));
-    painter.drawText(QRect(50 * i, 2, 50, 30), Qt::AlignCenter, QString(QChar(letter)));
-  }
+  for (int i = 0; i < 8; ++i) painter.drawText(box(i), Qt::AlignCenter, text(i));
   return pixmap;
+}
+
+QPixmap MakeSquare(TFigureCode code, bool light) {
+  return MakeManTile(code, Rgb(light ? LIGHT_SQUARE_RGB : DARK_SQUARE_RGB));
+}
+
+QPixmap MakeFileLetters(bool flipped) {
+  return MakeBoardLabels(
+      397, 38, [](int i) { return QRect(50 * i, 2, 50, 30); },
+      [flipped](int i) { return QString(QChar(static_cast<char>('a' + (flipped ? 7 - i : i)))); });
 }
 
 QPixmap MakeRankNumbers(bool flipped) {
-  QPixmap pixmap = Blank(28, 395);
-  QPainter painter(&pixmap);
-  QFont font = GlyphFont(15);
-  font.setBold(true);
-  painter.setFont(font);
-  painter.setPen(kInk);
-  for (int i = 0; i < 8; ++i) {
-    const int rank = flipped ? i + 1 : 8 - i;
-    painter.drawText(QRect(0, 50 * i, 28, 50), Qt::AlignCenter, QString::number(rank));
-  }
-  return pixmap;
+  return MakeBoardLabels(
+      28, 395, [](int i) { return QRect(0, 50 * i, 28, 50); },
+      [flipped](int i) { return QString::number(flipped ? i + 1 : 8 - i); });
 }
 
-QPixmap MakePromotionPreview(TFigureCode man) {
-  QPixmap pixmap = Blank(50, 50, QColor(255, 236, 150));
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  DrawMan(painter, QRect(0, 1, 50, 50), man, 42);
-  return pixmap;
-}
+QPixmap MakePromotionPreview(TFigureCode man) { return MakeManTile(man, QColor(255, 236, 150)); }
 
 QPixmap MakePromotion(bool rank8) { return MakePromotionPreview(rank8 ? WHITE_QUEEN : BLACK_QUEEN); }
 

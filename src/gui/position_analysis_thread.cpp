@@ -132,11 +132,7 @@ void StartPositionAnalysis(TChessProblem* problem, TChessboard* board, bool allS
   problem->m_pfnFoundText = &FoundSoFarCallback;
   // The analysed board is the root of its own search.
   board->m_usRootPlies = board->m_usPliesLeft;
-  auto run = std::make_unique<TAnalysisThreadRun>();
-  run->m_Kind = TAnalysisThreadKind::Position;
-  run->m_nProblemId = problem->m_nId;
-  run->m_pProblem = problem;
-  run->m_pBoard = board;
+  auto run = NewAnalysisThreadRun(TAnalysisThreadKind::Position, problem, board);
   auto result = std::make_shared<TPositionAnalysisResult>();
   const TPositionAnalysisOptions options{allSolutions, problem->m_bPromptHeuristicsOnce.load() != 0};
   run->m_fnWork = [result, options](TAnalysisThreadRun& self) {

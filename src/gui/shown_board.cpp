@@ -89,19 +89,6 @@ void ReloadSolvedPositions(TChessProblem* problem) {
   problem->m_bSolvedPositionsToRead = 0;
 }
 
-bool VariantsEqualInOrder(const std::map<std::string, TVariant>& a, const std::map<std::string, TVariant>& b) {
-  if (a.size() != b.size()) return false;
-  for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib) {
-    if (ia->second.m_wsName != ib->second.m_wsName || ia->first != ib->first) return false;
-    const auto& ma = ia->second.m_vMoves;
-    const auto& mb = ib->second.m_vMoves;
-    if (ma.size() != mb.size()) return false;
-    for (std::size_t i = 0; i < ma.size(); ++i)
-      if (!MoveCommentEquals(ma[i], mb[i])) return false;
-  }
-  return true;
-}
-
 // Removes the shown problem (a new one that was never saved) from the
 // collection and the visit history.
 void RemoveShownProblem(TChessProblem* problem) {
@@ -263,7 +250,7 @@ bool IsCurrentProblemChanged() {
     return true;
   if (ShownBoardState().m_EditorCopy.m_mapVariants.size() != problem->m_mapVariants.size()) return true;
   if (!SortIndicationsEqual(ShownBoardState().m_EditorCopy.m_SortIndications, problem->m_SortIndications)) return true;
-  if (!VariantsEqualInOrder(ShownBoardState().m_EditorCopy.m_mapVariants, problem->m_mapVariants)) return true;
+  if (!VariantMapsEqual(ShownBoardState().m_EditorCopy.m_mapVariants, problem->m_mapVariants)) return true;
   return ShownBoardState().m_EditorCopy.m_setTags != problem->m_setTags;
 }
 

@@ -88,16 +88,10 @@ void FinishSolveRun(std::uint64_t serial);
 void SolveProblemThread(void* argument) {
   auto* run = static_cast<TSolveRun*>(argument);
   SetCurrentThreadPriority(run->m_pProblem->m_nThreadPriority);
-  try {
+  RunCatchingFailure(*run, [run] {
     RunWindowSolve(run->m_pProblem, run->m_ucBruteForceMode, run->m_bStoredResultMode, run->m_vKeys,
                    run->m_ullElapsedMs, run->m_bCut);
-  } catch (const std::exception& error) {
-    run->m_bFailed = true;
-    run->m_sError = error.what();
-  } catch (...) {
-    run->m_bFailed = true;
-    run->m_sError = "Unknown error";
-  }
+  });
   // The GUI thread reports; it joins this thread when it does.
   PostThreadRunEnded(run->m_bEnded, run->m_ullSerial, &FinishSolveRun);
 }

@@ -46,25 +46,18 @@ void AddVariantItem(QMenu* menu, const QString& text) {
 // The marker under the point and the variants passing through its move.
 bool MarkerAt(int x, int y, TRect& marker, std::map<std::string, std::vector<TVariantMove>>& variants) {
   std::lock_guard<TCriticalSection> guard(GuiLocks().m_Status);
-  std::set<TRect, TRectLess> cells;
-  for (const auto& entry : MovesPanel().m_mapHintCellNames) cells.insert(entry.first);
-  for (const auto& entry : MovesPanel().m_mapHintCellBranches) cells.insert(entry.first);
-  for (const TRect& cell : cells) {
-    if (!RectContainsPoint(cell, x, y)) continue;
-    marker = cell;
-    const auto found = MovesPanel().m_mapHintCellVariants.find(cell);
-    if (found != MovesPanel().m_mapHintCellVariants.end()) variants = found->second;
-    // The marker of the next move: the variants that offer the next moves.
-    const auto branches = MovesPanel().m_mapHintCellBranches.find(cell);
-    const TChessProblem* problem = CurrentProblemOrNull();
-    if (variants.empty() && problem && branches != MovesPanel().m_mapHintCellBranches.end())
-      for (const THintBranch& branch : branches->second)
-        for (const std::string& name : branch.m_vNames)
-          if (const auto variant = problem->m_mapVariants.find(name); variant != problem->m_mapVariants.end())
-            variants[name] = variant->second.m_vMoves;
-    return true;
-  }
-  return false;
+  if (!FindHintCellAt(MovesPanel(), x, y, marker)) return false;
+  const auto found = MovesPanel().m_mapHintCellVariants.find(marker);
+  if (found != MovesPanel().m_mapHintCellVariants.end()) variants = found->second;
+  // The marker of the next move: the variants that offer the next moves.
+  const auto branches = MovesPanel().m_mapHintCellBranches.find(marker);
+  const TChessProblem* problem = CurrentProblemOrNull();
+  if (variants.empty() && problem && branches != MovesPanel().m_mapHintCellBranches.end())
+    for (const THintBranch& branch : branches->second)
+      for (const std::string& name : branch.m_vNames)
+        if (const auto variant = problem->m_mapVariants.find(name); variant != problem->m_mapVariants.end())
+          variants[name] = variant->second.m_vMoves;
+  return true;
 }
 
 }  // namespace

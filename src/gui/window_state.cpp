@@ -19,6 +19,18 @@ std::unique_ptr<TWindowState>& StateWithoutWindow() {
 
 }  // namespace
 
+bool FindHintCellAt(const TMovesPanel& panel, int x, int y, TRect& cell) {
+  std::set<TRect, TRectLess> cells;
+  for (const auto& entry : panel.m_mapHintCellNames) cells.insert(entry.first);
+  for (const auto& entry : panel.m_mapHintCellBranches) cells.insert(entry.first);
+  for (const TRect& candidate : cells) {
+    if (!RectContainsPoint(candidate, x, y)) continue;
+    cell = candidate;
+    return true;
+  }
+  return false;
+}
+
 TWindowState& WindowState() {
   if (g_MainWindow) return g_MainWindow->State();
   return *StateWithoutWindow();

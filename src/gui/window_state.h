@@ -248,4 +248,8 @@ void ResetStateWithoutWindow();
 inline TBoardView& BoardView() { return WindowState().m_Board; }
 inline TSetupPalette& SetupPalette() { return WindowState().m_Palette; }
 inline TMovesPanel& MovesPanel() { return WindowState().m_Moves; }
+
+// The hint cell of the panel under the point, the first in rectangle order;
+// false when there is none. The caller holds the status lock.
+bool FindHintCellAt(const TMovesPanel& panel, int x, int y, TRect& cell);
 inline TProgressPanel& ProgressPanel() { return WindowState().m_Progress; }

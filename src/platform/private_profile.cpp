@@ -145,14 +145,26 @@ int ProfileFileError(const std::string& path) {
   return error;
 }
 
+namespace {
+
+// The key's value as written after '=', blanks trimmed; none when the file
+// cannot be read or the key is missing.
+std::optional<std::string> ReadKeyValue(const std::string& section, const std::string& key, const std::string& path) {
+  const auto lines = ReadLines(path);
+  if (!lines) return std::nullopt;
+  const TKeyPosition position = FindKey(*lines, section, key);
+  if (!position.m_KeyLine) return std::nullopt;
+  const std::string_view line = (*lines)[*position.m_KeyLine];
+  return std::string(TrimBlanks(line.substr(line.find('=') + 1)));
+}
+
+}  // namespace
+
 std::string ReadProfileString(const std::string& section, const std::string& key, const std::string& defaultValue,
                               const std::string& path) {
-  const auto lines = ReadLines(path);
-  if (!lines) return defaultValue;
-  const TKeyPosition position = FindKey(*lines, section, key);
-  if (!position.m_KeyLine) return defaultValue;
-  const std::string_view line = (*lines)[*position.m_KeyLine];
-  std::string_view value = TrimBlanks(line.substr(line.find('=') + 1));
+  const std::optional<std::string> text = ReadKeyValue(section, key, path);
+  if (!text) return defaultValue;
+  std::string_view value = *text;
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
     value.remove_prefix(1);
     value.remove_suffix(1);
@@ -162,12 +174,9 @@ std::string ReadProfileString(const std::string& section, const std::string& key
 
 std::int32_t ReadProfileInt(const std::string& section, const std::string& key, std::int32_t defaultValue,
                             const std::string& path) {
-  const auto lines = ReadLines(path);
-  if (!lines) return defaultValue;
-  const TKeyPosition position = FindKey(*lines, section, key);
-  if (!position.m_KeyLine) return defaultValue;
-  const std::string_view line = (*lines)[*position.m_KeyLine];
-  std::string_view value = TrimBlanks(line.substr(line.find('=') + 1));
+  const std::optional<std::string> text = ReadKeyValue(section, key, path);
+  if (!text) return defaultValue;
+  std::string_view value = *text;
   bool negative = false;
   if (!value.empty() && (value.front() == '-' || value.front() == '+')) {
     negative = value.front() == '-';

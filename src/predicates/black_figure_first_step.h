@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "board/directions.h"
 
 // By the code on the square: the king (its recorded square, whatever square
 // is given) has a flight square; a pawn 0x82 can push, capture or take en
@@ -17,3 +18,23 @@ bool CanBlackFigureMove(TChessboard* board, std::int8_t file, std::int8_t rank);
 // A neighbour square without a Black man: (f-1, r), (f+1, r), (f, r-1),
 // (f, r+1), then the four diagonals. No pin test.
 bool CanBlackQueenMove(const TChessboard* board, int file, int rank);
+
+// Whether step(df, dr) holds for one of the first steps of a Black knight
+// or slider of this code: the knight's jumps, else the slider's directions.
+template <class TStepTest>
+bool AnyFirstStepOf(TFigureCode code, TStepTest&& step) {
+  if (code == BLACK_KNIGHT) {
+    for (const TStep& s : KNIGHT_STEPS)
+      if (step(s.df, s.dr)) return true;
+    return false;
+  }
+  const bool diagonal = (code & BLACK_BISHOP_OR_QUEEN) == BLACK_BISHOP_OR_QUEEN;
+  const bool straight = (code & BLACK_ROOK_OR_QUEEN) == BLACK_ROOK_OR_QUEEN;
+  for (int df = -1; df <= 1; ++df)
+    for (int dr = -1; dr <= 1; ++dr) {
+      if (df == 0 && dr == 0) continue;
+      const bool isDiagonal = df != 0 && dr != 0;
+      if ((isDiagonal ? diagonal : straight) && step(df, dr)) return true;
+    }
+  return false;
+}

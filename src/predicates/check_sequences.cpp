@@ -129,25 +129,10 @@ bool IsMateByUncapturableChecks(TChessboard* board, std::uint16_t n) {
     TChessboard* child = CopyIntoChildSlot(board);
     TMove w = checks[i];
     if (MakeWhiteMove(child, w) != MAKE_MOVE_MADE) continue;
-    TMove replies[MAX_MOVES];
-    const int replyCount = ListBlackRepliesOfSide(child, replies);
-    bool fails = false;
-    bool legal = false;
-    for (int j = 0; j < replyCount && !fails; ++j) {
-      TChessboard* after = CopyIntoChildSlot(child);
-      if (after == nullptr) {
-        fails = true;
-        break;
-      }
-      TMove r = replies[j];
-      const std::uint8_t made = MakeBlackMove(after, r, false);
-      if (made == MAKE_MOVE_REFUSED) continue;
-      legal = true;
-      fails = made == MAKE_MOVE_DOUBTFUL || RepeatsEarlierPosition(after) ||
-              !IsMateByUncapturableChecks(after, static_cast<std::uint16_t>(n - 1));
-    }
-    if (fails) continue;
-    if (legal || child->m_cBlackKingChecker != CHECKER_NONE) return true;
+    if (EveryBlackReplyPasses(child, [n](TChessboard* after) {
+          return !RepeatsEarlierPosition(after) && IsMateByUncapturableChecks(after, static_cast<std::uint16_t>(n - 1));
+        }))
+      return true;
   }
   return false;
 }

@@ -93,34 +93,12 @@ bool ChecksByItself(const TChessboard* board, int s, int t, int k) {
   }
 }
 
-int GenerateMovesOf(const TChessboard* board, int s, TMove* out) {
-  const int f = FileOf(s), r = RankOf(s);
-  switch (board->m_ucSquares[s]) {
-    case WHITE_KING:
-      return GenerateWhiteKingMoves(board, f, r, out);
-    case WHITE_PAWN:
-      return AppendWhitePawnMoves(board, f, r, out);
-    case WHITE_ROOK:
-      return AppendWhiteRookMoves(board, s, out);
-    case WHITE_BISHOP:
-      return AppendWhiteBishopMoves(board, s, out);
-    case WHITE_QUEEN: {
-      const int n = AppendWhiteRookMoves(board, s, out);
-      return n + AppendWhiteBishopMoves(board, s, out + n);
-    }
-    case WHITE_KNIGHT:
-      return AppendWhiteKnightMoves(board, f, r, out);
-    default:
-      return 0;
-  }
-}
-
 // Step 3: the front man's moves that check by themselves, then (for any front
 // man but a queen) the rest of its moves.
 int AppendCandidates(const TChessboard* board, int s, TMove* out, int room) {
   const int k = board->BlackKingSquare();
   TMove moves[32];
-  const int n = GenerateMovesOf(board, s, moves);
+  const int n = GenerateWhiteFigureMoves(board, s, moves);
   int count = 0;
   for (int i = 0; i < n && count < room; ++i)
     if (ChecksByItself(board, s, moves[i].m_ucTo, k)) out[count++] = moves[i];

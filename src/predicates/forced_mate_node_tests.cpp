@@ -40,19 +40,7 @@ bool IsBoxedIn(const TChessboard* board, int square, TFigureCode code) {
     const TFigureCode n = board->m_ucSquares[SquareAt(f + df, r + dr)];
     return IsBlack(n) && n != BLACK_KING;
   };
-  if (code == BLACK_KNIGHT) {
-    for (const TStep& s : KNIGHT_STEPS)
-      if (!held(s.df, s.dr)) return false;
-    return true;
-  }
-  const bool diagonal = (code & BLACK_BISHOP_OR_QUEEN) == BLACK_BISHOP_OR_QUEEN;
-  const bool straight = (code & BLACK_ROOK_OR_QUEEN) == BLACK_ROOK_OR_QUEEN;
-  for (int df = -1; df <= 1; ++df)
-    for (int dr = -1; dr <= 1; ++dr) {
-      if (df == 0 && dr == 0) continue;
-      if ((df != 0 && dr != 0 ? diagonal : straight) && !held(df, dr)) return false;
-    }
-  return true;
+  return !AnyFirstStepOf(code, [&held](int df, int dr) { return !held(df, dr); });
 }
 
 }  // namespace

@@ -129,33 +129,14 @@ bool HasBlackManSafeMove(TChessboard* board, int square) {
 }
 
 bool AllBlackRepliesAllowMateInFour(TChessboard* board) {
-  TMove replies[MAX_MOVES];
-  const int n = ListBlackRepliesOfSide(board, replies);
-  bool anyLegal = false;
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    const std::uint8_t made = MakeBlackMove(child, replies[i], false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL || !ShortMateHooks(child).IsWhiteMateInFour(child)) return false;
-    anyLegal = true;
-  }
-  return anyLegal || board->m_cBlackKingChecker >= 0;
+  return EveryBlackReplyPasses(board,
+                               [](TChessboard* child) { return ShortMateHooks(child).IsWhiteMateInFour(child); });
 }
 
 std::int8_t AreAllBlackRepliesLostByRegisters(TChessboard* board, int plyLimit) {
-  TMove replies[MAX_MOVES];
-  const int n = ListBlackRepliesOfSide(board, replies);
-  bool anyMade = false;
-  for (int i = 0; i < n; ++i) {
-    TChessboard* reply = CopyIntoChildSlot(board);
-    if (reply == nullptr) return 0;
-    const std::uint8_t made = MakeBlackMove(reply, replies[i], false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL || !IsReplyLostWithin(board, reply, plyLimit)) return 0;
-    anyMade = true;
-  }
-  return anyMade || board->m_cBlackKingChecker >= 0 ? 1 : 0;
+  const bool lost = EveryBlackReplyPasses(
+      board, [board, plyLimit](TChessboard* reply) { return IsReplyLostWithin(board, reply, plyLimit); });
+  return lost ? 1 : 0;
 }
 
 bool DoesCaptureKeepSquareCovered(TChessboard* board, int target, TMove capture) {

@@ -29,9 +29,11 @@ TChessboard* PassAndAskMateInOne(TChessboard* board, bool* mateInOne) {
   return pass;
 }
 
-// The pass board copied into its own child slot with the plies capped; the
-// copy stands in for the pass board, its parent the board before the pass.
-TChessboard* CappedCopy(TChessboard* before, TChessboard* pass, std::uint16_t cap) {
+// The pass board, or with more plies than cap a copy of it in its own child
+// slot with the plies capped; the copy stands in for the pass board, its
+// parent the board before the pass.
+TChessboard* CappedPass(TChessboard* before, TChessboard* pass, std::uint16_t cap) {
+  if (pass->m_usPliesLeft <= cap) return pass;
   TChessboard* copy = ChildSlotOf(pass);
   *copy = *pass;
   copy->m_usPliesLeft = cap;
@@ -51,11 +53,9 @@ bool ThreatensMateInTwo(TChessboard* board) {
   bool mate;
   TChessboard* pass = PassAndAskMateInOne(board, &mate);
   if (pass == nullptr) return mate;
-  const std::uint16_t n = pass->m_usPliesLeft;
-  if (n <= 1) return false;
-  if (n <= MATE_IN_TWO_PLIES) return ShortMateHooks(pass).IsWhiteMateInTwo(pass);
-  TChessboard* copy = CappedCopy(board, pass, MATE_IN_TWO_PLIES);
-  return ShortMateHooks(copy).IsWhiteMateInTwo(copy);
+  if (pass->m_usPliesLeft <= 1) return false;
+  TChessboard* capped = CappedPass(board, pass, MATE_IN_TWO_PLIES);
+  return ShortMateHooks(capped).IsWhiteMateInTwo(capped);
 }
 
 bool ThreatensMateInThreeByCheck(TChessboard* board) {
@@ -65,9 +65,8 @@ bool ThreatensMateInThreeByCheck(TChessboard* board) {
   const std::uint16_t n = pass->m_usPliesLeft;
   if (n <= 1) return false;
   if (n <= MATE_IN_TWO_PLIES) return ShortMateHooks(pass).IsWhiteMateInTwo(pass);
-  if (n <= MATE_IN_THREE_PLIES) return ShortMateHooks(pass).IsWhiteMateInThreeByCheckOnSecondMove(pass);
-  TChessboard* copy = CappedCopy(board, pass, MATE_IN_THREE_PLIES);
-  return ShortMateHooks(copy).IsWhiteMateInThreeByCheckOnSecondMove(copy);
+  TChessboard* capped = CappedPass(board, pass, MATE_IN_THREE_PLIES);
+  return ShortMateHooks(capped).IsWhiteMateInThreeByCheckOnSecondMove(capped);
 }
 
 bool ThreatensMateInTwoByChecks(TChessboard* board) {

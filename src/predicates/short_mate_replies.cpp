@@ -7,24 +7,12 @@
 #include "predicates/side_move_lists.h"
 
 bool DoAllBlackRepliesAllowShortMate(TChessboard* board) {
-  TMove replies[MAX_MOVES];
-  const int n = ListBlackRepliesOfSide(board, replies);
-  bool legal = false;
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove reply = replies[i];
-    const std::uint8_t made = MakeBlackMove(child, reply, false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL) return false;
-    legal = true;
+  return EveryBlackReplyPasses(board, [](TChessboard* child) {
     const TShortMateHooks& mates = ShortMateHooks(child);
     const int plies = child->m_usPliesLeft;
-    const bool mated = mates.IsWhiteMateInOne(child) || (plies >= 3 && mates.IsWhiteMateInTwo(child)) ||
-                       (plies >= 5 && mates.IsWhiteMateInThree(child));
-    if (!mated) return false;
-  }
-  return legal || board->m_cBlackKingChecker != CHECKER_NONE;
+    return mates.IsWhiteMateInOne(child) || (plies >= 3 && mates.IsWhiteMateInTwo(child)) ||
+           (plies >= 5 && mates.IsWhiteMateInThree(child));
+  });
 }
 
 bool IsWhiteKingBesidePromotingPawn(const TChessboard* board) {

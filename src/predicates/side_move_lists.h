@@ -3,10 +3,12 @@
 // board into its child slot on which a trial move is made.
 
 #include <cstdint>
+#include <type_traits>
 
 #include "board/chessboard.h"
 #include "board/make_black_move.h"
 #include "board/make_move_result.h"
+#include "board/make_white_move.h"
 #include "board/move.h"
 #include "board/search_context.h"
 
@@ -43,10 +45,17 @@ std::uint8_t ListLegalBlackMovesWithPass(TChessboard* board, TMove* out);
 std::uint8_t ListBlackLegalMoves(TChessboard* board, TMove* out);
 
 // Black to move: every reply of the list, made on the child slot, passes
-// test(child); a reply the make-move calls doubtful fails. With no legal
-// reply, true only when Black is in check (mate, not stalemate).
+// test(child), or test(child, reply) where the test asks for the reply; a
+// reply the make-move calls doubtful fails. With no legal reply, true only
+// when Black is in check (mate, not stalemate).
 template <class TTest>
 bool EveryListedBlackReplyPasses(TChessboard* board, const TMove* replies, int n, TTest test) {
+  const auto passes = [&test](TChessboard* child, TMove reply) {
+    if constexpr (std::is_invocable_v<TTest&, TChessboard*, TMove>)
+      return test(child, reply);
+    else
+      return test(child);
+  };
   bool made = false;
   for (int i = 0; i < n; ++i) {
     TChessboard* child = CopyIntoChildSlot(board);
@@ -54,10 +63,58 @@ bool EveryListedBlackReplyPasses(TChessboard* board, const TMove* replies, int n
     TMove reply = replies[i];
     const std::uint8_t result = MakeBlackMove(child, reply, false);
     if (result == MAKE_MOVE_REFUSED) continue;
-    if (result == MAKE_MOVE_DOUBTFUL || !test(child)) return false;
+    if (result == MAKE_MOVE_DOUBTFUL || !passes(child, reply)) return false;
     made = true;
   }
   return made || board->m_cBlackKingChecker != CHECKER_NONE;
+}
+
+// What a walk over one side's moves found. Over Black's replies: every
+// reply answered, one escaping (or no room to make it), or one doubtful.
+// Over White's moves: a move with every reply answered, none, or none but
+// one of them doubtful.
+enum class TWalkAnswer : std::uint8_t { Answered, Escapes, Doubtful };
+
+// Black to move: every reply of the list made on the child slot and put to
+// answer(child), which says Answered (or true) to go on; Escapes (false)
+// or Doubtful ends the walk with it, as does a reply the make-move calls
+// doubtful. With no legal reply, Answered only when Black is in check.
+template <class TAnswer>
+TWalkAnswer AnswerEveryListedBlackReply(TChessboard* board, const TMove* replies, int n, TAnswer answer) {
+  bool made = false;
+  for (int i = 0; i < n; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (child == nullptr) return TWalkAnswer::Escapes;
+    TMove reply = replies[i];
+    const std::uint8_t result = MakeBlackMove(child, reply, false);
+    if (result == MAKE_MOVE_REFUSED) continue;
+    if (result == MAKE_MOVE_DOUBTFUL) return TWalkAnswer::Doubtful;
+    made = true;
+    if constexpr (std::is_same_v<decltype(answer(child)), bool>) {
+      if (!answer(child)) return TWalkAnswer::Escapes;
+    } else {
+      const TWalkAnswer answered = answer(child);
+      if (answered != TWalkAnswer::Answered) return answered;
+    }
+  }
+  return made || board->m_cBlackKingChecker != CHECKER_NONE ? TWalkAnswer::Answered : TWalkAnswer::Escapes;
+}
+
+// White to move: the moves of the list made on the child slot in turn (a
+// refused one passed over) until judge(child) answers one Answered; else
+// Doubtful when it answered one so, else Escapes.
+template <class TJudge>
+TWalkAnswer FindAnsweredWhiteMove(TChessboard* board, TMove* moves, int n, TJudge judge) {
+  bool doubtful = false;
+  for (int i = 0; i < n; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (child == nullptr) break;
+    if (MakeWhiteMove(child, moves[i]) == MAKE_MOVE_REFUSED) continue;
+    const TWalkAnswer answer = judge(child);
+    if (answer == TWalkAnswer::Answered) return answer;
+    if (answer == TWalkAnswer::Doubtful) doubtful = true;
+  }
+  return doubtful ? TWalkAnswer::Doubtful : TWalkAnswer::Escapes;
 }
 
 // The same over every reply (a pass in one-colour play).

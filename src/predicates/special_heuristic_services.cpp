@@ -19,6 +19,7 @@
 #include "board/pins_and_exposure.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
+#include "predicates/black_figure_first_step.h"
 #include "predicates/black_figure_mobility.h"
 #include "predicates/legal_mobility.h"
 #include "predicates/side_move_lists.h"
@@ -152,20 +153,7 @@ bool BoxingManHasFirstStep(TChessboard* board, int x) {
     const int y = SquareAt(f + df, r + dr);
     return !IsBlack(board->m_ucSquares[y]) && StepKeepsKingCovered(king, x, y);
   };
-  if (code == BLACK_KNIGHT) {
-    for (const TStep& s : KNIGHT_STEPS)
-      if (free(s.df, s.dr)) return true;
-    return false;
-  }
-  const bool diagonal = (code & BLACK_BISHOP_OR_QUEEN) == BLACK_BISHOP_OR_QUEEN;
-  const bool straight = (code & BLACK_ROOK_OR_QUEEN) == BLACK_ROOK_OR_QUEEN;
-  for (int df = -1; df <= 1; ++df)
-    for (int dr = -1; dr <= 1; ++dr) {
-      if (df == 0 && dr == 0) continue;
-      const bool isDiagonal = df != 0 && dr != 0;
-      if ((isDiagonal ? diagonal : straight) && free(df, dr)) return true;
-    }
-  return false;
+  return AnyFirstStepOf(code, free);
 }
 
 }  // namespace
@@ -178,24 +166,14 @@ bool CanBoxingBlackManMove(TChessboard* board, int square) {
     const int n = SquareAt(f + df, r + dr);
     return IsBlack(board->m_ucSquares[n]) && BoxingManHasFirstStep(board, n);
   };
-  if (code == BLACK_KNIGHT) {
-    for (const TStep& s : KNIGHT_STEPS) {
-      if (!OnBoard(f + s.df, r + s.dr)) continue;
-      const int n = SquareAt(f + s.df, r + s.dr);
-      if (IsBlack(board->m_ucSquares[n]) && BoxingManHasFirstStep(board, n)) return true;
-    }
-    return false;
-  }
+  if (code == BLACK_KNIGHT)
+    return AnyFirstStepOf(code, [&](int df, int dr) {
+      if (!OnBoard(f + df, r + dr)) return false;
+      const int n = SquareAt(f + df, r + dr);
+      return IsBlack(board->m_ucSquares[n]) && BoxingManHasFirstStep(board, n);
+    });
   if (code != BLACK_BISHOP && code != BLACK_ROOK && code != BLACK_QUEEN) return false;
-  const bool diagonal = (code & BLACK_BISHOP_OR_QUEEN) == BLACK_BISHOP_OR_QUEEN;
-  const bool straight = (code & BLACK_ROOK_OR_QUEEN) == BLACK_ROOK_OR_QUEEN;
-  for (int df = -1; df <= 1; ++df)
-    for (int dr = -1; dr <= 1; ++dr) {
-      if (df == 0 && dr == 0) continue;
-      const bool isDiagonal = df != 0 && dr != 0;
-      if ((isDiagonal ? diagonal : straight) && neighbourMoves(df, dr)) return true;
-    }
-  return false;
+  return AnyFirstStepOf(code, neighbourMoves);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "board/attacker_list_variants.h"
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"
+#include "board/king_zone_predicates.h"
 #include "board/pins_and_exposure.h"
 #include "board/search_context.h"
 #include "board/square_attacks.h"
@@ -38,18 +39,9 @@ using board_geometry::IsEdgeSquare;
 
 }  // namespace
 
+// The ring holds 16 squares at the most: the count always fits.
 std::uint8_t CountBlackKingSecondRingSquares(const TChessboard* board) {
-  int n = 0;
-  for (int df = -2; df <= 2; ++df)
-    for (int dr = -2; dr <= 2; ++dr) {
-      if (Abs(df) != 2 && Abs(dr) != 2) continue;
-      const int f = board->m_cBlackKingFile + df;
-      const int r = board->m_cBlackKingRank + dr;
-      if (!OnBoard(f, r) || IsBlack(board->m_ucSquares[SquareAt(f, r)])) continue;
-      if (IsSquareAttackedByWhite(board, f, r)) continue;
-      if (n < 255) ++n;
-    }
-  return static_cast<std::uint8_t>(n);
+  return static_cast<std::uint8_t>(CountFreeSquaresTwoFromBlackKing(board));
 }
 
 std::uint8_t CountWhiteAttacksOnBlackKingZone(const TChessboard* board) {

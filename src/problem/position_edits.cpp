@@ -114,6 +114,19 @@ TPositionEditRefusal MoveMen(const std::uint8_t* from, std::uint8_t* to, const T
   return refusal;
 }
 
+// The problem's men moved to their target squares, unless a refusal says
+// what that would break.
+template <typename TTarget>
+TPositionEditRefusal MoveProblemMen(TChessProblem* problem, const TTarget& target) {
+  TChessboard* board = problem->m_pStartBoard;
+  std::uint8_t squares[64];
+  const TPositionEditRefusal refusal = MoveMen(board->m_ucSquares, squares, target);
+  if (refusal != TPositionEditRefusal::NONE) return refusal;
+  std::memcpy(board->m_ucSquares, squares, sizeof squares);
+  AfterPositionEdit(problem);
+  return refusal;
+}
+
 }  // namespace
 
 void MirrorBoardSwapColours(TChessboard* board) {
@@ -138,12 +151,8 @@ TPositionEditRefusal RotationRefusal(const TChessboard* board) {
 }
 
 TPositionEditRefusal RotateProblemPosition(TChessProblem* problem) {
-  TChessboard* board = problem->m_pStartBoard;
-  std::uint8_t squares[64];
-  const TPositionEditRefusal refusal = MoveMen(board->m_ucSquares, squares, RotatedSquare);
+  const TPositionEditRefusal refusal = MoveProblemMen(problem, RotatedSquare);
   if (refusal != TPositionEditRefusal::NONE) return refusal;
-  std::memcpy(board->m_ucSquares, squares, sizeof squares);
-  AfterPositionEdit(problem);
   problem->m_wsDescription = RotatedDescription(problem->m_wsDescription);
   return refusal;
 }
@@ -158,13 +167,7 @@ TPositionEditRefusal ShiftRefusal(const TChessboard* board, int step) {
 TPositionEditRefusal ShiftProblemPosition(TChessProblem* problem, int step) {
   TSquareShift shift;
   if (!DecodeShift(step, shift)) return TPositionEditRefusal::NONE;
-  TChessboard* board = problem->m_pStartBoard;
-  std::uint8_t squares[64];
-  const TPositionEditRefusal refusal = MoveMen(board->m_ucSquares, squares, shift);
-  if (refusal != TPositionEditRefusal::NONE) return refusal;
-  std::memcpy(board->m_ucSquares, squares, sizeof squares);
-  AfterPositionEdit(problem);
-  return refusal;
+  return MoveProblemMen(problem, shift);
 }
 
 void ChangeStipulation(TChessProblem* problem, int moves) {

@@ -7,6 +7,7 @@
 #include "board/figure_counts.h"
 #include "board/solve_control.h"
 #include "board/square_attacks.h"
+#include "board/square_lift.h"
 #include "predicates/square_zone_probes.h"
 #include "predicates/white_control_tests.h"
 #include "search/king_cage_predicates.h"
@@ -27,20 +28,8 @@ constexpr std::uint8_t kModeWhenClose = 254;
 using board_geometry::IsEdgeSquare;
 
 // Lifts the Black king off its square for the guard's lifetime.
-class TLiftedBlackKing {
- public:
-  explicit TLiftedBlackKing(TChessboard* b) : m_Board(b), m_iSquare(b->BlackKingSquare()) {
-    m_Code = b->m_ucSquares[m_iSquare];
-    b->m_ucSquares[m_iSquare] = EMPTY;
-  }
-  ~TLiftedBlackKing() { m_Board->m_ucSquares[m_iSquare] = m_Code; }
-  TLiftedBlackKing(const TLiftedBlackKing&) = delete;
-  TLiftedBlackKing& operator=(const TLiftedBlackKing&) = delete;
-
- private:
-  TChessboard* m_Board;
-  int m_iSquare;
-  TFigureCode m_Code;
+struct TLiftedBlackKing : TSquareLift {
+  explicit TLiftedBlackKing(TChessboard* b) : TSquareLift(b, b->BlackKingSquare()) {}
 };
 
 struct TMaterial {
@@ -79,16 +68,8 @@ int EffectiveCount(const std::uint8_t* list, int n) {
 // square emptied; with EdgeHalf, less half of those on the edge.
 template <bool EdgeHalf>
 int CountKingFlightSquaresAt(TChessboard* b, int file, int rank) {
-  TLiftedBlackKing lifted(b);
-  int n = 0, edge = 0;
-  ForEachNeighbour(file, rank, [&](int f, int r) {
-    if (!IsBlack(b->m_ucSquares[SquareAt(f, r)]) && !IsSquareAttackedByWhite(b, f, r)) {
-      ++n;
-      edge += IsEdgeSquare(f, r) ? 1 : 0;
-    }
-    return false;
-  });
-  return EdgeHalf ? n - edge / 2 : n;
+  const TKingFlights flights = CountKingFlightsAt(b, file, rank);
+  return EdgeHalf ? flights.m_iCount - flights.m_iOnEdge / 2 : flights.m_iCount;
 }
 
 // Some unpinned Black man other than a plain pawn can go to a square next

@@ -41,16 +41,5 @@ bool CanBlackFigureMoveWithoutMateInOne(TChessboard* board, int square) {
 bool AllBlackRepliesAllowMateInTwo(TChessboard* board) {
   // Without a ply for White's answer no reply can allow a mate.
   if (board->m_usPliesLeft < 2) return false;
-  TMove replies[MAX_MOVES];
-  const int n = ListBlackRepliesOfSide(board, replies);
-  bool anyMade = false;
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    const std::uint8_t made = MakeBlackMove(child, replies[i], false);
-    if (made == MAKE_MOVE_DOUBTFUL) return false;
-    if (made == MAKE_MOVE_REFUSED) continue;
-    anyMade = true;
-    if (!IsWhiteMateWithinTwoAfter(board, child)) return false;
-  }
-  return anyMade || board->m_cBlackKingChecker >= 0;
+  return EveryBlackReplyPasses(board, [board](TChessboard* child) { return IsWhiteMateWithinTwoAfter(board, child); });
 }

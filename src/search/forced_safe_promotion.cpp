@@ -50,7 +50,7 @@ bool CanWhiteForceSafePromotion(TChessboard* board) {
   std::uint8_t count = 0;
   for (int s = FIRST_SIXTH_RANK_SQUARE; s < FIRST_SEVENTH_RANK_SQUARE; ++s)
     if (board->m_ucSquares[s] == WHITE_PAWN) count += GenerateWhiteFigureMoves(board, s, list + count);
-  count = AppendThreatMovesOfLevel<3, true, false>(board, count, list);
+  count = AppendThreatMovesOfLevel<3, true, TCollectorReach::FullList>(board, count, list);
   // Step 2: with two plies or more left, the captures that give no check.
   if (board->m_usPliesLeft >= 2) AppendCapturesWithoutCheck(board, list, count);
   // Step 3: the first move after which every reply leaves a safe promotion.

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr std::uint16_t kMateInTwoPlies = 3;
 constexpr std::uint16_t kMateInFourPlies = 7;
 
 // The move that led to the board moved a pawn or took a man.
@@ -63,45 +62,22 @@ bool ReversalRepeats(const TChessboard* grandchild) {
   return false;
 }
 
-// The mate-in-two oracle on a board after a Black reply.
-bool MateWithinTwo(TChessboard* b) {
-  if (b->m_usPliesLeft <= 1) return IsWhiteMateInOne(b);
-  if (b->m_usPliesLeft <= kMateInTwoPlies) return IsWhiteMateInTwo(b);
-  TChessboard* copy = ChildSlotOf(b);
-  *copy = *b;
-  copy->m_usPliesLeft = kMateInTwoPlies;
-  return IsWhiteMateInTwo(copy);
-}
-
 template <bool (*FinalTest)(TChessboard*)>
 bool EveryReplyAllowsMate(TChessboard* board, TChessboard* child) {
   const TMove previous = board->m_LastMove;
   const bool hasPrevious = board->m_pParent != nullptr && !previous.IsNull();
-  TMove replies[MAX_MOVES];
-  const int count = ListBlackRepliesOfSide(child, replies);
-  bool replyMade = false;
-  for (int i = 0; i < count; ++i) {
-    TChessboard* grandchild = CopyIntoChildSlot(child);
-    if (grandchild == nullptr) return false;
-    TMove reply = replies[i];
-    const std::uint8_t made = MakeBlackMove(grandchild, reply, false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL) return false;
-    replyMade = true;
-    if (hasPrevious && reply.m_ucFrom == previous.m_ucTo && reply.m_ucTo == previous.m_ucFrom) {
-      if (ReversalRepeats(grandchild)) return false;
-      continue;
-    }
+  // Without a legal reply only a mate counts; a stalemate forces nothing.
+  return EveryBlackReplyPasses(child, [&](TChessboard* grandchild, TMove reply) {
+    if (hasPrevious && reply.m_ucFrom == previous.m_ucTo && reply.m_ucTo == previous.m_ucFrom)
+      return !ReversalRepeats(grandchild);
     if (hasPrevious && reply.m_ucTo == previous.m_ucFrom && grandchild->m_usPliesLeft > 1) {
       const bool seaSnake = (grandchild->m_uiSpecialHeuristics & SH_SEASNAKE) != 0;
       if ((seaSnake ? BlackPieceHasMoveAvoidingMateInTwo(grandchild)
                     : BlackPieceHasMoveAvoidingMateInOne(grandchild)) == 0)
-        continue;
+        return true;
     }
-    if (!FinalTest(grandchild)) return false;
-  }
-  // Without a legal reply only a mate counts; a stalemate forces nothing.
-  return replyMade || child->m_cBlackKingChecker >= 0;
+    return FinalTest(grandchild);
+  });
 }
 
 template <bool (*FinalTest)(TChessboard*)>
@@ -124,14 +100,14 @@ bool QuickerMateAtDepthSetting(TChessboard* b) { return LookForQuickerMateWithDe
 // After a Black reply: a mate within `depth` plies (5, 3 or 1).
 bool MateAfterReply(TChessboard* b, int depth) {
   if (depth >= 5) return IsWhiteMateInThree(b);
-  if (depth == 3) return MateWithinTwo(b);
+  if (depth == 3) return IsWhiteMateWithinTwoMoves(b);
   return depth == 1 && IsWhiteMateInOne(b);
 }
 
 }  // namespace
 
 std::uint8_t ListWhiteMovesForcingMateInThree(TChessboard* board, TMove* out) {
-  return ListForcingMoves<MateWithinTwo>(board, out);
+  return ListForcingMoves<IsWhiteMateWithinTwoMoves>(board, out);
 }
 
 std::uint8_t ListWhiteMovesForcingQuickerMate(TChessboard* board, TMove* out) {

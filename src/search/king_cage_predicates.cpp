@@ -146,17 +146,22 @@ int CountFreeSecondRingSquares(const TChessboard* b) {
   return n;
 }
 
-int CountKingFlightSquaresAtEdgeHalved(TChessboard* b, int file, int rank) {
+TKingFlights CountKingFlightsAt(TChessboard* b, int file, int rank) {
   TSquareLift lifted(b, b->BlackKingSquare());
-  int n = 0, edge = 0;
+  TKingFlights flights;
   ForEachNeighbour(file, rank, [&](int f, int r) {
     if (!IsBlack(b->m_ucSquares[SquareAt(f, r)]) && !IsSquareAttackedByWhite(b, f, r)) {
-      ++n;
-      edge += IsEdgeSquare(f, r) ? 1 : 0;
+      ++flights.m_iCount;
+      flights.m_iOnEdge += IsEdgeSquare(f, r) ? 1 : 0;
     }
     return false;
   });
-  return n - edge / 2;
+  return flights;
+}
+
+int CountKingFlightSquaresAtEdgeHalved(TChessboard* b, int file, int rank) {
+  const TKingFlights flights = CountKingFlightsAt(b, file, rank);
+  return flights.m_iCount - flights.m_iOnEdge / 2;
 }
 
 namespace king_cage {

@@ -34,6 +34,14 @@ bool DoesWhiteHeavyPieceControlLineBesideKing(TChessboard* board);
 int CountFreeSecondRingSquares(const TChessboard* board);
 
 // The flights the Black king would have on (file, rank), its own square
+// emptied, and how many of them stand on the edge.
+struct TKingFlights {
+  int m_iCount = 0;
+  int m_iOnEdge = 0;
+};
+TKingFlights CountKingFlightsAt(TChessboard* board, int file, int rank);
+
+// The flights the Black king would have on (file, rank), its own square
 // emptied, less half (rounded down) of those on the edge.
 int CountKingFlightSquaresAtEdgeHalved(TChessboard* board, int file, int rank);
 

@@ -87,16 +87,9 @@ bool IsMatingKnightMove(TChessboard* board, int fromFile, int fromRank, int toFi
 
 namespace {
 
-struct TMateInOneLeaf {
+struct TMateInOneLeaf : TMatingChecksLeaf {
   static constexpr bool kMatesOnly = true;
   static bool Move(TChessboard* b, TMove m) { return IsMatingMove(b, m); }
-  static bool Coords(TChessboard* b, int ff, int fr, int tf, int tr) { return IsMatingMoveByCoords(b, ff, fr, tf, tr); }
-  static bool Squares(TChessboard* b, int from, int to) { return IsMatingMoveBySquares(b, from, to); }
-  static bool Promotion(TChessboard* b, int from, int to, int kind) { return IsMatingPromotion(b, from, to, kind); }
-  static bool Castling(TChessboard* b, int target) { return IsMatingCastling(b, target); }
-  static bool Rook(TChessboard* b, int ff, int fr, int tf, int tr) { return IsMatingRookMove(b, ff, fr, tf, tr); }
-  static bool Bishop(TChessboard* b, int ff, int fr, int tf, int tr) { return IsMatingBishopMove(b, ff, fr, tf, tr); }
-  static bool Knight(TChessboard* b, int ff, int fr, int tf, int tr) { return IsMatingKnightMove(b, ff, fr, tf, tr); }
 };
 
 }  // namespace
@@ -114,16 +107,5 @@ bool IsWhiteMateInOneWithoutRefutation(TChessboard* board) {
 bool EveryBlackReplyAllowsMateInOne(TChessboard* board, bool (*mateInOne)(TChessboard*)) {
   // Mated already: no child slot is needed (there may be none left).
   if (board->m_cBlackKingChecker >= 0 && BlackHasLegalMove(board) == 0) return true;
-  TMove replies[MAX_MOVES];
-  const int count = ListBlackRepliesOfSide(board, replies);
-  bool replyMade = false;
-  for (int i = 0; i < count; ++i) {
-    TChessboard* after = CopyIntoChildSlot(board);
-    if (after == nullptr) return false;
-    const std::uint8_t made = MakeBlackMove(after, replies[i], false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL || !mateInOne(after)) return false;
-    replyMade = true;
-  }
-  return replyMade || board->m_cBlackKingChecker >= 0;
+  return EveryBlackReplyPasses(board, mateInOne);
 }

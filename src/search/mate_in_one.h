@@ -34,3 +34,15 @@ bool IsMatingCastling(TChessboard* board, int kingTarget);
 bool IsMatingRookMove(TChessboard* board, int fromFile, int fromRank, int toFile, int toRank);
 bool IsMatingBishopMove(TChessboard* board, int fromFile, int fromRank, int toFile, int toRank);
 bool IsMatingKnightMove(TChessboard* board, int fromFile, int fromRank, int toFile, int toRank);
+
+// The leaf tests above as the checking-move walk's leaf for every form of
+// move but the move record, which each walk that mates supplies itself.
+struct TMatingChecksLeaf {
+  static bool Coords(TChessboard* b, int ff, int fr, int tf, int tr) { return IsMatingMoveByCoords(b, ff, fr, tf, tr); }
+  static bool Squares(TChessboard* b, int from, int to) { return IsMatingMoveBySquares(b, from, to); }
+  static bool Promotion(TChessboard* b, int from, int to, int kind) { return IsMatingPromotion(b, from, to, kind); }
+  static bool Castling(TChessboard* b, int target) { return IsMatingCastling(b, target); }
+  static bool Rook(TChessboard* b, int ff, int fr, int tf, int tr) { return IsMatingRookMove(b, ff, fr, tf, tr); }
+  static bool Bishop(TChessboard* b, int ff, int fr, int tf, int tr) { return IsMatingBishopMove(b, ff, fr, tf, tr); }
+  static bool Knight(TChessboard* b, int ff, int fr, int tf, int tr) { return IsMatingKnightMove(b, ff, fr, tf, tr); }
+};

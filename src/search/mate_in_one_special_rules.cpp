@@ -54,15 +54,8 @@ struct TReportingLeaf {
   }
 };
 
-struct TSilentLeaf {
+struct TSilentLeaf : TMatingChecksLeaf {
   static bool Move(TChessboard* b, TMove m) { return IsMatingMoveRecord(b, m); }
-  static bool Coords(TChessboard* b, int ff, int fr, int tf, int tr) { return IsMatingMoveByCoords(b, ff, fr, tf, tr); }
-  static bool Squares(TChessboard* b, int from, int to) { return IsMatingMoveBySquares(b, from, to); }
-  static bool Promotion(TChessboard* b, int from, int to, int kind) { return IsMatingPromotion(b, from, to, kind); }
-  static bool Castling(TChessboard* b, int target) { return IsMatingCastling(b, target); }
-  static bool Rook(TChessboard* b, int ff, int fr, int tf, int tr) { return IsMatingRookMove(b, ff, fr, tf, tr); }
-  static bool Bishop(TChessboard* b, int ff, int fr, int tf, int tr) { return IsMatingBishopMove(b, ff, fr, tf, tr); }
-  static bool Knight(TChessboard* b, int ff, int fr, int tf, int tr) { return IsMatingKnightMove(b, ff, fr, tf, tr); }
 };
 
 }  // namespace

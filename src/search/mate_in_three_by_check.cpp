@@ -17,69 +17,58 @@ constexpr std::uint16_t kMateInTwoPlies = 3;
 constexpr std::uint16_t kMateInThreePlies = 5;
 constexpr int kMostRepliesAfterCheck = 2;
 
-enum class TAnswer : std::uint8_t { kMated, kEscapes, kDoubtful };
-
 // Black to move after White's check: at most two legal replies, each
-// allowing a mate in one.
-TAnswer AnswerAfterCheck(TChessboard* checked) {
+// allowing a mate in one (none: mate, the king being in check).
+TWalkAnswer AnswerAfterCheck(TChessboard* checked) {
   TMove replies[MAX_MOVES];
   int count = ListBlackRepliesOfSide(checked, replies);
   count = DropIllegalBlackMoves(checked, replies, static_cast<std::uint8_t>(count));
-  if (count > kMostRepliesAfterCheck) return TAnswer::kEscapes;
-  for (int i = 0; i < count; ++i) {
-    TChessboard* after = CopyIntoChildSlot(checked);
-    if (after == nullptr) return TAnswer::kEscapes;
-    const std::uint8_t made = MakeBlackMove(after, replies[i], false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL) return TAnswer::kDoubtful;
-    if (!IsWhiteMateInOne(after)) return TAnswer::kEscapes;
-  }
-  return TAnswer::kMated;
+  if (count > kMostRepliesAfterCheck) return TWalkAnswer::Escapes;
+  return AnswerEveryListedBlackReply(checked, replies, count, IsWhiteMateInOne);
 }
 
 // White to move after Black's reply: a check that wins as above.
-TAnswer CheckingSecondMove(TChessboard* board) {
+TWalkAnswer CheckingSecondMove(TChessboard* board) {
   TMove checks[MAX_MOVES];
   const int count = GenerateWhiteCheckingMoves(board, checks);
-  bool doubtful = false;
-  for (int i = 0; i < count; ++i) {
-    TChessboard* checked = CopyIntoChildSlot(board);
-    if (MakeWhiteMove(checked, checks[i]) == MAKE_MOVE_REFUSED || checked->m_cBlackKingChecker < 0) continue;
-    const TAnswer answer = AnswerAfterCheck(checked);
-    if (answer == TAnswer::kMated) return TAnswer::kMated;
-    if (answer == TAnswer::kDoubtful) doubtful = true;
-  }
-  return doubtful ? TAnswer::kDoubtful : TAnswer::kEscapes;
+  return FindAnsweredWhiteMove(board, checks, count, [](TChessboard* checked) {
+    return checked->m_cBlackKingChecker < 0 ? TWalkAnswer::Escapes : AnswerAfterCheck(checked);
+  });
 }
 
 struct TFirstMoveResult {
-  TAnswer answer;
+  TWalkAnswer answer;
   bool extended;  // a reply needed the checking second move
 };
 
 TFirstMoveResult JudgeReplies(TChessboard* child) {
   // A mate on the last ply left: no reply can be made below it.
   if (child->m_usPliesLeft == 0)
-    return {child->m_cBlackKingChecker >= 0 && BlackHasLegalMove(child) == 0 ? TAnswer::kMated : TAnswer::kEscapes,
-            false};
+    return {
+        child->m_cBlackKingChecker >= 0 && BlackHasLegalMove(child) == 0 ? TWalkAnswer::Answered : TWalkAnswer::Escapes,
+        false};
   TMove replies[MAX_MOVES];
   const int count = ListBlackRepliesOfSide(child, replies);
-  bool replyMade = false, extended = false;
-  for (int i = 0; i < count; ++i) {
-    TChessboard* after = CopyIntoChildSlot(child);
-    if (after == nullptr) return {TAnswer::kEscapes, extended};
-    const std::uint8_t made = MakeBlackMove(after, replies[i], false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL) return {TAnswer::kDoubtful, extended};
-    replyMade = true;
-    if (IsWhiteMateInOne(after)) continue;
-    if (after->m_usPliesLeft < 2) return {TAnswer::kEscapes, extended};
+  bool extended = false;
+  const TWalkAnswer answer = AnswerEveryListedBlackReply(child, replies, count, [&extended](TChessboard* after) {
+    if (IsWhiteMateInOne(after)) return TWalkAnswer::Answered;
+    if (after->m_usPliesLeft < 2) return TWalkAnswer::Escapes;
     extended = true;
-    const TAnswer second = CheckingSecondMove(after);
-    if (second != TAnswer::kMated) return {second, extended};
-  }
-  if (replyMade || child->m_cBlackKingChecker >= 0) return {TAnswer::kMated, extended};
-  return {TAnswer::kEscapes, extended};
+    return CheckingSecondMove(after);
+  });
+  return {answer, extended};
+}
+
+// The first White move of the list whose replies are all answered; extended
+// when one of them needed the checking second move.
+TFirstMoveResult FindFirstMove(TChessboard* board, TMove* moves, int count) {
+  bool extended = false;
+  const TWalkAnswer answer = FindAnsweredWhiteMove(board, moves, count, [&extended](TChessboard* child) {
+    const TFirstMoveResult result = JudgeReplies(child);
+    extended = result.extended;
+    return result.answer;
+  });
+  return {answer, extended};
 }
 
 constexpr int kOppositionReach = 3;
@@ -123,16 +112,10 @@ bool IsWhiteMateInThreeByForcingMoves(TChessboard* board) {
   if (known == 0) return false;
   TMove moves[MAX_MOVES];
   const int count = ListForcingFirstMoves(board, moves);
-  for (int i = 0; i < count; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (MakeWhiteMove(child, moves[i]) == MAKE_MOVE_REFUSED) continue;
-    const TFirstMoveResult result = JudgeReplies(child);
-    if (result.answer == TAnswer::kMated) {
-      short_mate_register::StoreVerdict(board, result.extended ? kMateInThreePlies : kMateInTwoPlies, true);
-      return true;
-    }
-  }
-  return false;
+  const TFirstMoveResult found = FindFirstMove(board, moves, count);
+  if (found.answer != TWalkAnswer::Answered) return false;
+  short_mate_register::StoreVerdict(board, found.extended ? kMateInThreePlies : kMateInTwoPlies, true);
+  return true;
 }
 
 bool IsWhiteMateInThreeByCheckOnSecondMove(TChessboard* board) {
@@ -146,19 +129,13 @@ bool IsWhiteMateInThreeByCheckOnSecondMove(TChessboard* board) {
   }
   TMove moves[MAX_MOVES];
   const int count = ListWhiteMovesOfSide(board, moves);
-  bool doubtful = false;
-  for (int i = 0; i < count; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (MakeWhiteMove(child, moves[i]) == MAKE_MOVE_REFUSED) continue;
-    const TFirstMoveResult result = JudgeReplies(child);
-    if (result.answer == TAnswer::kMated) {
-      short_mate_register::StoreVerdict(board, result.extended ? kMateInThreePlies : kMateInTwoPlies, true);
-      return true;
-    }
-    if (result.answer == TAnswer::kDoubtful) doubtful = true;
+  const TFirstMoveResult found = FindFirstMove(board, moves, count);
+  if (found.answer == TWalkAnswer::Answered) {
+    short_mate_register::StoreVerdict(board, found.extended ? kMateInThreePlies : kMateInTwoPlies, true);
+    return true;
   }
   // Failing, the search has shown that no mate in two exists, unless a
   // doubtful reply stood in the way.
-  if (!doubtful) short_mate_register::StoreVerdict(board, kMateInTwoPlies, false);
+  if (found.answer != TWalkAnswer::Doubtful) short_mate_register::StoreVerdict(board, kMateInTwoPlies, false);
   return false;
 }

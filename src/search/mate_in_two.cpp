@@ -10,23 +10,11 @@ namespace {
 
 constexpr std::uint16_t kMateInTwoPlies = 3;
 
-enum class TVerdict : std::uint8_t { kMate, kNoMate, kDoubtful };
-
 // Every reply of Black on the child is answered by a mate in one.
-TVerdict JudgeReplies(TChessboard* child) {
+TWalkAnswer JudgeReplies(TChessboard* child) {
   TMove replies[MAX_MOVES];
   const int count = ListBlackRepliesOfSide(child, replies);
-  bool replyMade = false;
-  for (int i = 0; i < count; ++i) {
-    TChessboard* after = CopyIntoChildSlot(child);
-    if (after == nullptr) break;
-    const std::uint8_t made = MakeBlackMove(after, replies[i], false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL) return TVerdict::kDoubtful;
-    if (!IsWhiteMateInOne(after)) return TVerdict::kNoMate;
-    replyMade = true;
-  }
-  return replyMade || child->m_cBlackKingChecker >= 0 ? TVerdict::kMate : TVerdict::kNoMate;
+  return AnswerEveryListedBlackReply(child, replies, count, IsWhiteMateInOne);
 }
 
 }  // namespace
@@ -45,19 +33,13 @@ bool IsWhiteMateInTwo(TChessboard* board) {
 
   TMove moves[MAX_MOVES];
   const int count = ListWhiteMovesOfSide(board, moves);
-  bool doubtful = false;
-  for (int i = 0; i < count; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (MakeWhiteMove(child, moves[i]) == MAKE_MOVE_REFUSED) continue;
-    const TVerdict verdict = JudgeReplies(child);
-    if (verdict == TVerdict::kMate) {
-      short_mate_register::StoreVerdict(board, kMateInTwoPlies, true);
-      return true;
-    }
-    if (verdict == TVerdict::kDoubtful) doubtful = true;
+  const TWalkAnswer found = FindAnsweredWhiteMove(board, moves, count, JudgeReplies);
+  if (found == TWalkAnswer::Answered) {
+    short_mate_register::StoreVerdict(board, kMateInTwoPlies, true);
+    return true;
   }
   // A doubtful reply makes "no mate" a verdict of the heuristics, not of
   // chess: it is answered but never stored.
-  if (!doubtful) short_mate_register::StoreVerdict(board, kMateInTwoPlies, false);
+  if (found != TWalkAnswer::Doubtful) short_mate_register::StoreVerdict(board, kMateInTwoPlies, false);
   return false;
 }

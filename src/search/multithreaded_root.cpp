@@ -164,8 +164,10 @@ std::uint8_t MinFinishedAnalyses(TMultithreadedRootBoard* board) {
   return static_cast<std::uint8_t>(std::max(m, 0));
 }
 
-template <bool MainWindow, bool LogMoves>
+template <TRootDriver Driver, TRootMovesLog MovesLog>
 std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies, TMoveVector* found, bool autoThreads) {
+  constexpr bool MainWindow = Driver == TRootDriver::MainWindow;
+  constexpr bool LogMoves = MovesLog == TRootMovesLog::Written;
   TChessProblem* problem = ProblemOf(board);
   TSolveControl* control = SolveControlOf(board);
   TSearchStatePlain& st = StateOf(board);
@@ -402,12 +404,19 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
   return result;
 }
 
-template std::int8_t FindMateRootMultithreaded<false, false>(TMultithreadedRootBoard*, int, TMoveVector*, bool);
-template std::int8_t FindMateRootMultithreaded<true, false>(TMultithreadedRootBoard*, int, TMoveVector*, bool);
-template std::int8_t FindMateRootMultithreaded<true, true>(TMultithreadedRootBoard*, int, TMoveVector*, bool);
-template std::int8_t FindMateRootMultithreaded<false, true>(TMultithreadedRootBoard*, int, TMoveVector*, bool);
+template std::int8_t FindMateRootMultithreaded<TRootDriver::Console, TRootMovesLog::Off>(TMultithreadedRootBoard*, int,
+                                                                                         TMoveVector*, bool);
+template std::int8_t FindMateRootMultithreaded<TRootDriver::MainWindow, TRootMovesLog::Off>(TMultithreadedRootBoard*,
+                                                                                            int, TMoveVector*, bool);
+template std::int8_t FindMateRootMultithreaded<TRootDriver::MainWindow, TRootMovesLog::Written>(
+    TMultithreadedRootBoard*, int, TMoveVector*, bool);
+template std::int8_t FindMateRootMultithreaded<TRootDriver::Console, TRootMovesLog::Written>(TMultithreadedRootBoard*,
+                                                                                             int, TMoveVector*, bool);
 
 TFindMateRootMultithreadedProc SelectFindMateRootMultithreaded(bool mainWindow, bool logMoves) {
-  if (mainWindow) return logMoves ? &FindMateRootMultithreaded<true, true> : &FindMateRootMultithreaded<true, false>;
-  return logMoves ? &FindMateRootMultithreaded<false, true> : &FindMateRootMultithreaded<false, false>;
+  if (mainWindow)
+    return logMoves ? &FindMateRootMultithreaded<TRootDriver::MainWindow, TRootMovesLog::Written>
+                    : &FindMateRootMultithreaded<TRootDriver::MainWindow, TRootMovesLog::Off>;
+  return logMoves ? &FindMateRootMultithreaded<TRootDriver::Console, TRootMovesLog::Written>
+                  : &FindMateRootMultithreaded<TRootDriver::Console, TRootMovesLog::Off>;
 }

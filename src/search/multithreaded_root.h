@@ -116,8 +116,11 @@ struct TFindMateRootThreadParams : TRootWorker {
 // heuristic is missing after the preparation; -n a proposal of n threads,
 // nothing searched. Throws ChessException "Out of memory." when the thread
 // arrays cannot be had, and whatever a worker threw, after every worker has
-// ended. The instances: (main window, moves log).
-template <bool MainWindow, bool LogMoves>
+// ended. The instances: who drives the solve, and whether the moves log is
+// written.
+enum class TRootDriver : std::uint8_t { Console, MainWindow };
+enum class TRootMovesLog : std::uint8_t { Off, Written };
+template <TRootDriver Driver, TRootMovesLog MovesLog>
 std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies, TMoveVector* found, bool autoThreads);
 
 using TFindMateRootMultithreadedProc = std::int8_t (*)(TMultithreadedRootBoard*, int, TMoveVector*, bool);

@@ -17,6 +17,7 @@
 #include "predicates/capture_safety.h"
 #include "predicates/move_weighing.h"
 #include "predicates/side_move_lists.h"
+#include "search/black_defence_probes.h"
 #include "search/candidate_services.h"
 #include "search/heuristic_choice_services.h"
 #include "search/mate_in_one.h"
@@ -30,7 +31,6 @@ namespace {
 
 using board_geometry::IsWalkClear;
 
-constexpr std::uint16_t kMateInTwoPlies = 3;
 constexpr int kTrackedCode = 4;
 
 void Append(TMove* out, int& n, int from, int to, int promotion = 0) { out[n++] = MakeMove(from, to, promotion); }
@@ -65,16 +65,6 @@ int TrackedSquare(const TChessboard* b, const std::uint8_t* tracked) {
     if (tracked[i] < 64 && b->m_ucSquares[tracked[i]] == tracked[kTrackedCode]) return tracked[i];
   const std::uint8_t found = RelocateTrackedPiece(b, tracked);
   return found < 64 ? found : -1;
-}
-
-// The mate in two at most three plies, the oracle of the threat tests.
-bool MateWithinTwo(TChessboard* b) {
-  if (b->m_usPliesLeft <= 1) return IsWhiteMateInOne(b);
-  if (b->m_usPliesLeft <= kMateInTwoPlies) return IsWhiteMateInTwo(b);
-  TChessboard* copy = ChildSlotOf(b);
-  *copy = *b;
-  copy->m_usPliesLeft = kMateInTwoPlies;
-  return IsWhiteMateInTwo(copy);
 }
 
 // The man on t (after its move) can be taken: unguarded next to the Black
@@ -426,7 +416,7 @@ std::uint8_t AppendQuietThreatMoves(TChessboard* board, int square, std::uint8_t
     const int bk = child->BlackKingSquare();
     pass->m_LastMove = MakeMove(bk, bk);
     pass->m_usPliesLeft = static_cast<std::uint16_t>(child->m_usPliesLeft - 1);
-    if (!IsWhiteMateInOne(pass) && !MateWithinTwo(pass)) continue;
+    if (!IsWhiteMateInOne(pass) && !IsWhiteMateWithinTwoMoves(pass)) continue;
     // Step 4: list the move once.
     bool listed = false;
     for (int k = 0; k < count && !listed; ++k) listed = MovesEqual(list[k], move);

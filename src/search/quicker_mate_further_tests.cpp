@@ -133,15 +133,7 @@ bool EveryReplyAllows(TChessboard* child, TProbe probe) {
   // No ply left for a reply: only a mate on the board counts.
   if (child->m_usPliesLeft == 0)
     return child->m_cBlackKingChecker >= 0 && DropIllegalBlackMoves(child, replies, n) == 0;
-  bool playable = false;
-  for (std::uint8_t i = 0; i < n; ++i) {
-    TChessboard* after = CopyIntoChildSlot(child);
-    const std::uint8_t made = MakeBlackMove(after, replies[i], false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL || !probe(after)) return false;
-    playable = true;
-  }
-  return playable || child->m_cBlackKingChecker >= 0;
+  return EveryListedBlackReplyPasses(child, replies, n, probe);
 }
 
 bool QuickerMateCap13(TChessboard* b) { return LookForQuickerMate<13>(b); }

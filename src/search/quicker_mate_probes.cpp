@@ -25,36 +25,14 @@ bool LookForQuickerMateSingleRun(TChessboard* board) {
   return quicker_mate::Probe<9, true, FindMate, ProbeQueenLineThroughBlackRook>(board);
 }
 
+// The probe of each odd ply bound, 1 to 17; an even bound takes the odd one
+// below it.
+constexpr bool (*kQuickerMateWithinPlies[])(TChessboard*) = {
+    LookForQuickerMate<1>,  LookForQuickerMate<3>,  LookForQuickerMate<5>,
+    LookForQuickerMate<7>,  LookForQuickerMate<9>,  LookForQuickerMate<11>,
+    LookForQuickerMate<13>, LookForQuickerMate<15>, LookForQuickerMate<17>};
+
 bool LookForQuickerMateWithinPlies(TChessboard* board, std::uint16_t n) {
-  switch (n) {
-    case 1:
-    case 2:
-      return LookForQuickerMate<1>(board);
-    case 3:
-    case 4:
-      return LookForQuickerMate<3>(board);
-    case 5:
-    case 6:
-      return LookForQuickerMate<5>(board);
-    case 7:
-    case 8:
-      return LookForQuickerMate<7>(board);
-    case 9:
-    case 10:
-      return LookForQuickerMate<9>(board);
-    case 11:
-    case 12:
-      return LookForQuickerMate<11>(board);
-    case 13:
-    case 14:
-      return LookForQuickerMate<13>(board);
-    case 15:
-    case 16:
-      return LookForQuickerMate<15>(board);
-    case 17:
-    case 18:
-      return LookForQuickerMate<17>(board);
-    default:
-      return false;
-  }
+  if (n < 1 || n > 18) return false;
+  return kQuickerMateWithinPlies[(n - 1) / 2](board);
 }

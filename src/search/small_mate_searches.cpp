@@ -173,23 +173,13 @@ bool EveryReplyRefuted(TChessboard* child, TMove white, int budget, int childBud
     count = scored.m_iKept;
   }
   if (count == 0) return child->m_cBlackKingChecker >= 0;
-  bool replyMade = false;
-  for (int i = 0; i < count; ++i) {
-    TChessboard* after = CopyIntoChildSlot(child);
-    if (after == nullptr) return false;
-    TMove reply = replies[i];
-    const std::uint8_t made = MakeBlackMove(after, reply, false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made != MAKE_MOVE_MADE) return false;
-    replyMade = true;
+  return EveryListedBlackReplyPasses(child, replies, count, [&](TChessboard* after, TMove reply) {
     if (childBudget >= kDoubtCheckBudget && CheckBlackReply<false>(after, nullptr) != TReplyCheck::NoObjection)
       return false;
     const int followed = FollowTrackedSquare(tracked, white, reply);
-    if (home < 64 && followed == home) continue;
-    if (!SearchTrackedMate<LightBonuses>(after, static_cast<std::uint16_t>(childBudget - 2), followed, home))
-      return false;
-  }
-  return replyMade || child->m_cBlackKingChecker >= 0;
+    if (home < 64 && followed == home) return true;
+    return SearchTrackedMate<LightBonuses>(after, static_cast<std::uint16_t>(childBudget - 2), followed, home);
+  });
 }
 
 template <bool LightBonuses>

@@ -19,7 +19,7 @@ Strings Collected(const char* fen, const TSearchHookTables& hooks = NotKnownHook
   TFixture board(fen, plies, hooks);
   EXPECT_TRUE(board.IsSetUp()) << fen;
   TMove list[MAX_MOVES];
-  const int n = AppendThreatMovesOfLevel<Level, VerifyHeuristics, false>(board.get(), 0, list);
+  const int n = AppendThreatMovesOfLevel<Level, VerifyHeuristics, TCollectorReach::FullList>(board.get(), 0, list);
   return Texts(list, n);
 }
 
@@ -33,11 +33,11 @@ TEST(AppendThreatMoves, ChecksWithoutAnyThreatTestAndNoMoveTwice) {
   TFixture board("k7/8/8/8/8/8/8/1R4K1 w", 7, NotKnownHooks());
   TMove list[MAX_MOVES];
   list[0] = MakeMove(movetest::Sq("b1"), movetest::Sq("b8"), MOVE_MARK_FILTERED);
-  std::uint8_t n = AppendThreatMovesOfLevel<3, false, false>(board.get(), 1, list);
+  std::uint8_t n = AppendThreatMovesOfLevel<3, false, TCollectorReach::FullList>(board.get(), 1, list);
   EXPECT_EQ(Texts(list + 1, n - 1), Strings{"b1a1"});
   list[0] = MakeMove(movetest::Sq("b1"), movetest::Sq("b8"));
   list[1] = MakeMove(movetest::Sq("g1"), movetest::Sq("g2"));
-  n = AppendThreatMovesOfLevel<7, false, true>(board.get(), 2, list);
+  n = AppendThreatMovesOfLevel<7, false, TCollectorReach::FirstHit>(board.get(), 2, list);
   ASSERT_EQ(n, 3);
   EXPECT_EQ(movetest::MoveText(list[2]), "b1a1");
 }
