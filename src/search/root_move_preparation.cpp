@@ -359,8 +359,8 @@ void StartChoice(TRootPreparation& p) {
   if (p.m_bKeepHeuristics) return;
   ClearHeuristicsForExactSearch(board);
   TSearchStatePlain& st = p.m_State;
-  st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount =
-      RelaxationHooks(board).FindFiguresNotToUnblock(board, st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares);
+  st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount = RelaxationHooks(board).FindFiguresNotToUnblock(
+      board, st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares);
 }
 
 // Step 3: king and bishops of one colour never mate a bare king.
