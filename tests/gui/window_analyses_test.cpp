@@ -243,6 +243,25 @@ TEST_F(WindowAnalyses, AStopOfTheMainVariantPlaySaysWhereItStopped) {
   EXPECT_EQ(status.rfind("Main variant play stopped by user at the start position; Stopped", 0), 0u) << status;
 }
 
+// A solve kept when its problem was left still reads the start board:
+// coming back to the problem rebuilds nothing of it until the solve ends.
+TEST_F(WindowAnalyses, ComingBackToAProblemStillSolvedLeavesItsStartBoardAlone) {
+  GoTo(1);
+  TChessboard* start = Shown()->m_pStartBoard;
+  SetCurrentProblemBusy(true);
+  m_nYesNoAnswer = IDNO;  // the solve is kept
+  GoTo(2);
+  // A count no rebuild would leave tells whether the summary was rebuilt.
+  start->m_ucFigureCounts[FC_WHITE_ROOKS] = 7;
+  GoTo(1);
+  EXPECT_EQ(g_ShownBoard, start);
+  EXPECT_EQ(start->m_ucFigureCounts[FC_WHITE_ROOKS], 7);
+  SetProblemBusy(false, 1);
+  GoTo(2);
+  GoTo(1);
+  EXPECT_EQ(start->m_ucFigureCounts[FC_WHITE_ROOKS], 1);
+}
+
 // In a move task the engine answers with a legal move, a mate when it has one.
 TEST_F(WindowAnalyses, TheMoveTaskAnswersWithAMateWhereThereIsOne) {
   GoTo(5);
