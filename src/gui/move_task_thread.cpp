@@ -100,8 +100,8 @@ void ReportMoveTask(const TAnalysisThreadRun& run, const TMoveList& moves) {
 
 void StartMoveTask(TChessProblem* problem) {
   TChessboard* board = g_ShownBoard;
-  // The engine tries its moves on the board's slots: a start board whose
-  // context went with the solve data of a problem left gets a new one.
+  // The engine tries its moves on the board's slots: a navigation that
+  // stayed on the problem may have let its start board's context go.
   if (board == nullptr || !EnsureSearchContext(board) || SolvingState().m_bMoveTaskRunning.exchange(1) != 0) return;
   SetCurrentProblemBusy(true);
   SetStatusText(T("...czekaj...", "...wait...", "...зачекайте..."));
