@@ -521,6 +521,15 @@ void HandleMouseButtonUp(int x, int y, bool middle, bool shift, bool ctrl) {
       const int square = BoardSquareAtPixel(x, y, BoardView().m_bFlipped != 0);
       const int selected = BoardView().m_cSelectedSquare;
       if (selected >= 0 && square != selected) {
+        // While the problem is busy the engine reads the start board and
+        // searches below the shown one: no move is tried, and the start
+        // position's check, which rebuilds the board's summary, waits too.
+        if (busy) {
+          BoardView().m_cSelectedSquare = -1;
+          BoardView().m_cHoverSquare = -1;
+          Repaint();
+          return;
+        }
         const TFigureCode man = board->m_ucSquares[selected];
         std::uint8_t promotion = 0;
         if (KindOf(man) == KIND_PAWN && (RankOf(square) == 0 || RankOf(square) == 7))

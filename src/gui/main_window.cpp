@@ -498,8 +498,10 @@ void TMainWindow::OnMouseMove(int x, int y) {
     const int previous = BoardView().m_cHoverSquare;
     BoardView().m_bHoverPromotion = 0;
     BoardView().m_cHoverSquare = static_cast<std::int8_t>(square);
+    // The engine searches on the slots below the shown board while the
+    // problem is busy: the preview tries no move there meanwhile.
     if (IsNotInSetupMode() && BoardView().m_cSelectedSquare >= 0 && square != BoardView().m_cSelectedSquare &&
-        g_ShownBoard) {
+        g_ShownBoard && !IsCurrentProblemBusy()) {
       const std::uint8_t man = g_ShownBoard->m_ucSquares[BoardView().m_cSelectedSquare];
       const int rank = square >> 3;
       const bool promotion =

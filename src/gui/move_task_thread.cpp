@@ -15,6 +15,7 @@
 #include "gui/solve_thread.h"
 #include "gui/status_text.h"
 #include "platform/language.h"
+#include "problem/chess_problem.h"
 #include "problem/position_legality.h"
 #include "session/analysis_run.h"
 #include "session/move_task.h"
@@ -99,7 +100,9 @@ void ReportMoveTask(const TAnalysisThreadRun& run, const TMoveList& moves) {
 
 void StartMoveTask(TChessProblem* problem) {
   TChessboard* board = g_ShownBoard;
-  if (board == nullptr || SolvingState().m_bMoveTaskRunning.exchange(1) != 0) return;
+  // The engine tries its moves on the board's slots: a navigation that
+  // stayed on the problem may have let its start board's context go.
+  if (board == nullptr || !EnsureSearchContext(board) || SolvingState().m_bMoveTaskRunning.exchange(1) != 0) return;
   SetCurrentProblemBusy(true);
   SetStatusText(T("...czekaj...", "...wait...", "...зачекайте..."));
   InvalidateMainWindow(true);

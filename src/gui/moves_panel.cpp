@@ -293,7 +293,8 @@ std::string MadeMoveSuffix(TChessboard* board, bool lastCell, bool busy) {
   const std::uint8_t check = GetCheckState(board);
   if (check == 2) return "++";
   if (check == 1) return "+";
-  if (lastCell && !board->IsWhiteToMove() && IsBlackStalemated(board)) return "=";
+  // The stalemate test tries moves on the slot the engine searches on.
+  if (lastCell && !busy && !board->IsWhiteToMove() && IsBlackStalemated(board)) return "=";
   return {};
 }
 

@@ -101,14 +101,18 @@ void ShowReachedProblem(bool clearStatus) {
   } else {
     ShowBoard(problem->m_pStartBoard, false, false);
   }
-  if (problem->m_nType != PROBLEM_MOVE_TASK && g_ShownBoard == problem->m_pStartBoard) {
+  // A problem whose solve was kept when it was left is still searched: its
+  // start board stays as the engine reads it (both steps below rebuild its
+  // summary, and the main variant is played on its slots).
+  const bool searched = IsCurrentProblemBusy();
+  if (!searched && problem->m_nType != PROBLEM_MOVE_TASK && g_ShownBoard == problem->m_pStartBoard) {
     try {
       SetupStartPosition(g_ShownBoard, g_ShownBoard->m_usRootPlies, true);
     } catch (const std::exception&) {
       // A start position the reader let through stays as it is.
     }
   }
-  if (g_Settings.ShowMainVariant && RecomputeChessboardSummary(g_ShownBoard, false))
+  if (!searched && g_Settings.ShowMainVariant && RecomputeChessboardSummary(g_ShownBoard, false))
     ShowMainVariant(false, true, false, clearStatus);
   ToggleProgressPanel(false);
   BoardView().m_cSelectedSquare = BoardView().m_cDragSquare = BoardView().m_cHoverSquare = -1;

@@ -11,6 +11,7 @@
 
 #include "board/search_context.h"
 #include "gui/board_geometry.h"
+#include "gui/busy_state.h"
 #include "gui/main_window.h"
 #include "gui/moves_panel.h"
 #include "gui/setup_mode.h"
@@ -187,6 +188,46 @@ TEST_F(BoardMouse, LegalMoveIsPlayedOnTheShownBoard) {
   ClickSquare(57 + 2);  // d8
   EXPECT_EQ(g_ShownBoard->m_ucSquares[59], BLACK_KING);
   EXPECT_EQ(g_ShownBoard->m_pParent->m_pParent, start);
+}
+
+// A drag previews its move on the shown board's child slot; while the
+// problem is busy the engine searches on that slot, so the preview leaves it
+// alone then.
+TEST_F(BoardMouse, DragPreviewTriesNoMoveOnTheEngineSlotWhileBusy) {
+  TChessProblem* problem = Show(MakeFenProblem(1, "4k3/8/8/8/8/8/R7/4K3 w - - 0 1", 2));
+  TChessboard* slot = ChildSlotOf(problem->m_pStartBoard);
+  const TPixelPoint from = At(a2), idle = At(a5), busy = At(a7);
+  Send(QEvent::MouseButtonPress, from.x, from.y, Qt::LeftButton);
+  ASSERT_EQ(BoardView().m_cSelectedSquare, a2);
+  Send(QEvent::MouseMove, idle.x, idle.y, Qt::NoButton);
+  ASSERT_EQ(slot->m_ucSquares[a5], WHITE_ROOK);  // the preview's trial move
+  SetCurrentProblemBusy(true);
+  std::uint8_t before[64];
+  std::memcpy(before, slot->m_ucSquares, sizeof before);
+  Send(QEvent::MouseMove, busy.x, busy.y, Qt::NoButton);
+  EXPECT_EQ(std::memcmp(before, slot->m_ucSquares, sizeof before), 0);
+  EXPECT_EQ(BoardView().m_bHoverTargetIllegal, 0);
+  SetCurrentProblemBusy(false);
+}
+
+// A move dropped on the start board while the problem is busy is refused
+// before the start position is checked: the check rebuilds the summary the
+// engine reads (a count it spoils for a moment is an illegal capture there).
+TEST_F(BoardMouse, MoveDroppedWhileBusyLeavesTheStartBoardAlone) {
+  TChessProblem* problem = Show(MakeFenProblem(1, "4k3/8/8/8/8/8/R7/4K3 w - - 0 1", 2));
+  TChessboard* start = problem->m_pStartBoard;
+  SetCurrentProblemBusy(true);
+  // A count no rebuild would leave tells whether the summary was rebuilt.
+  start->m_ucFigureCounts[FC_WHITE_ROOKS] = 7;
+  DragSquares(a2, a7);
+  EXPECT_EQ(start->m_ucFigureCounts[FC_WHITE_ROOKS], 7);
+  EXPECT_EQ(g_ShownBoard, start);
+  EXPECT_EQ(BoardView().m_cSelectedSquare, -1);
+  SetCurrentProblemBusy(false);
+  DragSquares(a2, a7);
+  EXPECT_EQ(start->m_ucFigureCounts[FC_WHITE_ROOKS], 1);
+  ASSERT_NE(g_ShownBoard, start);
+  EXPECT_EQ(g_ShownBoard->m_ucSquares[a7], WHITE_ROOK);
 }
 
 TEST_F(BoardMouse, IllegalMoveIsRefused) {

@@ -243,6 +243,25 @@ TEST_F(WindowAnalyses, AStopOfTheMainVariantPlaySaysWhereItStopped) {
   EXPECT_EQ(status.rfind("Main variant play stopped by user at the start position; Stopped", 0), 0u) << status;
 }
 
+// A solve kept when its problem was left still reads the start board:
+// coming back to the problem rebuilds nothing of it until the solve ends.
+TEST_F(WindowAnalyses, ComingBackToAProblemStillSolvedLeavesItsStartBoardAlone) {
+  GoTo(1);
+  TChessboard* start = Shown()->m_pStartBoard;
+  SetCurrentProblemBusy(true);
+  m_nYesNoAnswer = IDNO;  // the solve is kept
+  GoTo(2);
+  // A count no rebuild would leave tells whether the summary was rebuilt.
+  start->m_ucFigureCounts[FC_WHITE_ROOKS] = 7;
+  GoTo(1);
+  EXPECT_EQ(g_ShownBoard, start);
+  EXPECT_EQ(start->m_ucFigureCounts[FC_WHITE_ROOKS], 7);
+  SetProblemBusy(false, 1);
+  GoTo(2);
+  GoTo(1);
+  EXPECT_EQ(start->m_ucFigureCounts[FC_WHITE_ROOKS], 1);
+}
+
 // In a move task the engine answers with a legal move, a mate when it has one.
 TEST_F(WindowAnalyses, TheMoveTaskAnswersWithAMateWhereThereIsOne) {
   GoTo(5);
@@ -259,6 +278,40 @@ TEST_F(WindowAnalyses, TheMoveTaskAnswersWithAMateWhereThereIsOne) {
   TChessboard* afterUser = g_ShownBoard;
   ASSERT_TRUE(ServeUntil([&] { return g_ShownBoard != afterUser && Idle(); }));
   EXPECT_TRUE(g_ShownBoard->IsWhiteToMove());
+}
+
+// A navigation that stays (forward from the last problem, no new one)
+// still lets the solve data of the shown problem go, its start board's
+// search context with them; the engine's move of a move task started then
+// is tried on a new context.
+class MoveTaskAfterStayedNavigation : public CommandWindowTest {
+ protected:
+  std::string CollectionText() const override {
+    return "UTF-8\n"
+           "1 #2\n{\n\tFEN: k7/p7/2K5/8/8/8/8/7R\n}\n"
+           "2 \n{\n\tDescription: A move task\n\tFEN: 6k1/5ppp/8/8/8/8/5PPP/R5K1\n}\n";
+  }
+  void TearDown() override {
+    if (IsCurrentProblemBusy()) Command(CMD_STOP);
+    ServeUntil(Idle, std::chrono::seconds(30));
+    CommandWindowTest::TearDown();
+  }
+};
+
+TEST_F(MoveTaskAfterStayedNavigation, TheEngineStillAnswersWithItsMove) {
+  GoTo(2);
+  TChessboard* start = g_ShownBoard;
+  ASSERT_EQ(start, Shown()->m_pStartBoard);
+  m_nYesNoAnswer = IDNO;
+  Command(CMD_NEXT_PROBLEM);
+  ASSERT_EQ(Shown()->m_nId, 2);
+  ASSERT_EQ(g_ShownBoard, start);
+  m_vMessages.clear();
+  Command(CMD_START);
+  ASSERT_TRUE(ServeUntil(Idle)) << "the move task did not end";
+  EXPECT_TRUE(m_vMessages.empty()) << m_vMessages.front().m_sText;
+  ASSERT_NE(g_ShownBoard, start);
+  EXPECT_EQ(movetest::MoveText(g_ShownBoard->m_LastMove), "a1a8");
 }
 
 }  // namespace
