@@ -101,19 +101,23 @@ void ShowReachedProblem(bool clearStatus) {
   } else {
     ShowBoard(problem->m_pStartBoard, false, false);
   }
-  if (problem->m_nType != PROBLEM_MOVE_TASK && g_ShownBoard == problem->m_pStartBoard) {
+  // A solve kept running in the background searches on the start board and
+  // its child slots: they are its own until it ends (it set the board up
+  // when it started, and no edit reaches a busy problem's board).
+  const bool busy = IsCurrentProblemBusy();
+  if (!busy && problem->m_nType != PROBLEM_MOVE_TASK && g_ShownBoard == problem->m_pStartBoard) {
     try {
       SetupStartPosition(g_ShownBoard, g_ShownBoard->m_usRootPlies, true);
     } catch (const std::exception&) {
       // A start position the reader let through stays as it is.
     }
   }
-  if (g_Settings.ShowMainVariant && RecomputeChessboardSummary(g_ShownBoard, false))
+  if (!busy && g_Settings.ShowMainVariant && RecomputeChessboardSummary(g_ShownBoard, false))
     ShowMainVariant(false, true, false, clearStatus);
   ToggleProgressPanel(false);
   BoardView().m_cSelectedSquare = BoardView().m_cDragSquare = BoardView().m_cHoverSquare = -1;
   g_FindNote.clear();
-  BusyState().m_bShownProblemBusy = IsCurrentProblemBusy() ? 1 : 0;
+  BusyState().m_bShownProblemBusy = busy ? 1 : 0;
   InvalidateMainWindow(true);
 }
 
