@@ -379,11 +379,7 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
   std::map<std::uint32_t, int> checkKinds;
   const int bk = board->BlackKingSquare();
   std::vector<TRootMoveEvaluation> evaluations;
-  // One thread: the driver's threads evaluating beside it crashed a window
-  // solve (a capture of a man the board's counts do not hold); they stay
-  // off until that is understood. `RootEvaluationThreads` says how many
-  // they would be.
-  if (!EvaluateRootMoves(board, moves, count, quick, deep, 1, evaluations)) return 0;
+  if (!EvaluateRootMoves(board, moves, count, quick, deep, RootEvaluationThreads(board), evaluations)) return 0;
   for (int i = 0; i < count; ++i) {
     const TMove move = moves[i];
     TMoveEvaluation& e = evaluations[static_cast<std::size_t>(i)].m_Evaluation;
