@@ -534,7 +534,9 @@ void HandleMouseButtonUp(int x, int y, bool middle, bool shift, bool ctrl) {
         std::uint8_t promotion = 0;
         if (KindOf(man) == KIND_PAWN && (RankOf(square) == 0 || RankOf(square) == 7))
           promotion = PromotionKindAtPixel(x, y);
-        if (board == problem->m_pStartBoard && !StartPositionAllowsMoves(board)) {
+        // The check rewrites the board's summary: a busy problem's start
+        // board is its solve's root, and no move is made there anyway.
+        if (!busy && board == problem->m_pStartBoard && !StartPositionAllowsMoves(board)) {
           ClearMoveEntry();
           Repaint();
           return;

@@ -269,10 +269,13 @@ bool RevertCurrentProblemToEditorCopy() {
     if (last->m_pCurrentBoard && last->m_pCurrentBoard != last->m_pStartBoard) {
       ShowBoard(last->m_pCurrentBoard, false, false);
     } else {
-      try {
-        SetupStartPosition(last->m_pStartBoard, last->m_pStartBoard->m_usRootPlies, true);
-      } catch (const std::exception& e) {
-        SetStatusText(e.what());
+      // A busy problem's start board is its solve's root.
+      if (!IsProblemBusy(last->m_nId, false)) {
+        try {
+          SetupStartPosition(last->m_pStartBoard, last->m_pStartBoard->m_usRootPlies, true);
+        } catch (const std::exception& e) {
+          SetStatusText(e.what());
+        }
       }
       ShowBoard(last->m_pStartBoard, false, false);
     }

@@ -514,11 +514,7 @@ bool EvaluateAndKeyMoves(TRootPreparation& p) {
   const bool quick = p.m_bQuick;
   const bool deep = p.m_bDeep;
   std::vector<TRootMoveEvaluation> evaluations;
-  // One thread: the driver's threads evaluating beside it crashed a window
-  // solve (a capture of a man the board's counts do not hold); they stay
-  // off until that is understood. `RootEvaluationThreads` says how many
-  // they would be.
-  if (!EvaluateRootMoves(board, moves, count, quick, deep, 1, evaluations)) return false;
+  if (!EvaluateRootMoves(board, moves, count, quick, deep, RootEvaluationThreads(board), evaluations)) return false;
   for (int i = 0; i < count; ++i) KeyRootMove(p, moves[i], evaluations[static_cast<std::size_t>(i)]);
   return true;
 }

@@ -242,6 +242,25 @@ TEST_F(BoardMouse, IllegalMoveIsRefused) {
   EXPECT_EQ(g_ShownBoard->m_ucSquares[e8], BLACK_KING);
 }
 
+// A move entered on the start board of a problem being solved is refused
+// without touching the board: the solve searches on it, and the check of
+// the start position before a first move recounts its men and clears its
+// heuristics.
+TEST_F(BoardMouse, AMoveOnTheBoardOfAProblemBeingSolvedLeavesTheBoardToTheSolve) {
+  TChessProblem* problem = Show(MakeFenProblem(1, "4k3/8/8/8/8/8/R7/4K3 w - - 0 1", 2));
+  TChessboard* start = problem->m_pStartBoard;
+  // What a solve's root carries while it searches under heuristics.
+  start->m_uiSpecialHeuristics = 0x12;
+  start->m_usNodeFlags = NF_LIGHT_MATERIAL;
+  const TChessboard solving = *start;
+  SetCurrentProblemBusy(true);
+  DragSquares(a2, a7);
+  EXPECT_EQ(g_ShownBoard, start);
+  EXPECT_EQ(std::memcmp(static_cast<const void*>(start), static_cast<const void*>(&solving), sizeof solving), 0);
+  EXPECT_EQ(start->m_uiSpecialHeuristics, 0x12u);
+  SetCurrentProblemBusy(false);
+}
+
 TEST_F(BoardMouse, MateIsReportedInTheStatusLine) {
   Show(MakeFenProblem(1, "k7/8/1K6/8/8/8/8/7R w - - 0 1", 1));
   DragSquares(7, h8);  // Rh1-h8 mate

@@ -180,6 +180,37 @@ TEST_F(CollectionBrowsing, ShownProblemFollowsItsOwnFields) {
   EXPECT_EQ(CurrentProblemOrNull()->m_nPlies, 3);
 }
 
+// A solve kept running while the user browses on searches on its problem's
+// start board: coming back to the problem shows the board as the solve has
+// it, without setting it up again (the set-up recounts the men and clears
+// the heuristics under the solve's feet). Once the problem is idle, coming
+// back sets it up as usual.
+TEST_F(CollectionBrowsing, ComingBackToAProblemBeingSolvedLeavesItsBoardToTheSolve) {
+  Open(m_sCopy);
+  ASSERT_EQ(ShownId(), 1);
+  TChessboard* start = CurrentProblemOrNull()->m_pStartBoard;
+  ASSERT_EQ(g_ShownBoard, start);
+  // What a solve's root carries while it searches under heuristics.
+  start->m_uiSpecialHeuristics = 0x12;
+  start->m_usNodeFlags = NF_LIGHT_MATERIAL;
+  const TChessboard solving = *start;
+  SetCurrentProblemBusy(true);
+  // No to the pending-search question keeps the solve.
+  m_Window->OnCommand(CMD_NEXT);
+  ASSERT_EQ(ShownId(), 2);
+  m_Window->OnCommand(CMD_PREVIOUS);
+  ASSERT_EQ(ShownId(), 1);
+  EXPECT_EQ(g_ShownBoard, start);
+  EXPECT_EQ(std::memcmp(static_cast<const void*>(start), static_cast<const void*>(&solving), sizeof solving), 0);
+  EXPECT_EQ(start->m_uiSpecialHeuristics, 0x12u);
+  SetCurrentProblemBusy(false);
+  m_Window->OnCommand(CMD_NEXT);
+  m_Window->OnCommand(CMD_PREVIOUS);
+  ASSERT_EQ(ShownId(), 1);
+  EXPECT_EQ(start->m_uiSpecialHeuristics, 0u);
+  EXPECT_EQ(start->m_usNodeFlags, 0u);
+}
+
 TEST_F(CollectionBrowsing, SaveAfterBrowsingAndReopenLosesNothing) {
   TChessProblemFile original;
   ReadProblemFileInto(kSample, original, false);

@@ -771,27 +771,35 @@ TEST(FindMateRootMultithreaded, TheLastMoveDecidedWakesTheDriverToStopTheWorkers
 
 // A long problem's root moves are evaluated on the driver's threads, each
 // move once, with the results of one thread; a short one's on one thread.
+// Besides an opening, a crowd a window's setup left (four White rooks, two
+// queens, the Black king hemmed in), where many replies capture.
 TEST(FindMateRootMultithreaded, TheDriversThreadsEvaluateTheRootMovesOfALongProblem) {
-  for (const int plies : {9, 13}) {
-    TThreadedProblem solve(8);
-    TRootBoard source("r3k2r/pppq1ppp/2n2n2/3pp3/3PP3/2N2N2/PPPQ1PPP/R3K2R w", plies);
-    ASSERT_TRUE(source.IsSetUp());
-    solve.SetPosition(source.get(), plies);
-    TMultithreadedRootBoard* root = solve.Root();
-    EXPECT_EQ(RootEvaluationThreads(root), plies >= 13 ? 8 : 1) << plies;
-    TMove list[MAX_MOVES + 32];
-    const int count = GenerateRootMoves(root, list);
-    ASSERT_GT(count, 8);
-    std::vector<TRootMoveEvaluation> one;
-    std::vector<TRootMoveEvaluation> many;
-    ASSERT_TRUE(EvaluateRootMoves(root, list, count, false, false, 1, one));
-    ASSERT_TRUE(EvaluateRootMoves(root, list, count, false, false, 8, many));
-    ASSERT_EQ(many.size(), one.size());
-    for (int i = 0; i < count; ++i) {
-      const std::string where = movetest::MoveText(list[i]) + ", plies " + std::to_string(plies);
-      EXPECT_TRUE(MovesEqual(many[i].m_Evaluation.m_Move, list[i])) << where;
-      EXPECT_EQ(many[i].m_nAnswers, one[i].m_nAnswers) << where;
-      EXPECT_EQ(many[i].m_Evaluation.m_nLegalReplies, one[i].m_Evaluation.m_nLegalReplies) << where;
+  for (const char* fen : {"r3k2r/pppq1ppp/2n2n2/3pp3/3PP3/2N2N2/PPPQ1PPP/R3K2R w",
+                          "2n3Q1/bp2R3/4K3/1P4r1/Q1p5/r2b3R/1p1k4/Rr2R3 w - -"}) {
+    for (const int plies : {9, 13}) {
+      TThreadedProblem solve(8);
+      TRootBoard source(fen, plies);
+      ASSERT_TRUE(source.IsSetUp()) << fen;
+      solve.SetPosition(source.get(), plies);
+      TMultithreadedRootBoard* root = solve.Root();
+      EXPECT_EQ(RootEvaluationThreads(root), plies >= 13 ? 8 : 1) << plies;
+      TMove list[MAX_MOVES + 32];
+      const int count = GenerateRootMoves(root, list);
+      ASSERT_GT(count, 8);
+      std::vector<TRootMoveEvaluation> one;
+      ASSERT_TRUE(EvaluateRootMoves(root, list, count, false, false, 1, one));
+      for (const int threads : {2, 8}) {
+        std::vector<TRootMoveEvaluation> many;
+        ASSERT_TRUE(EvaluateRootMoves(root, list, count, false, false, threads, many));
+        ASSERT_EQ(many.size(), one.size());
+        for (int i = 0; i < count; ++i) {
+          const std::string where = std::string(fen) + ", " + movetest::MoveText(list[i]) + ", plies " +
+                                    std::to_string(plies) + ", threads " + std::to_string(threads);
+          EXPECT_TRUE(MovesEqual(many[i].m_Evaluation.m_Move, list[i])) << where;
+          EXPECT_EQ(many[i].m_nAnswers, one[i].m_nAnswers) << where;
+          EXPECT_EQ(many[i].m_Evaluation.m_nLegalReplies, one[i].m_Evaluation.m_nLegalReplies) << where;
+        }
+      }
     }
   }
 }
