@@ -117,7 +117,7 @@ void ShowReachedProblem(bool clearStatus) {
   ToggleProgressPanel(false);
   BoardView().m_cSelectedSquare = BoardView().m_cDragSquare = BoardView().m_cHoverSquare = -1;
   g_FindNote.clear();
-  BusyState().m_bShownProblemBusy = busy ? 1 : 0;
+  BusyState().m_bShownProblemBusy = searched ? 1 : 0;
   InvalidateMainWindow(true);
 }
 
