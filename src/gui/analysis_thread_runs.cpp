@@ -92,6 +92,9 @@ void FinishAnalysisRun(std::uint64_t serial) {
   std::atomic<std::int32_t>* counter = CounterOf(run->m_Kind);
   const auto problem = g_ProblemFile.m_mapProblems.find(run->m_nProblemId);
   const bool exists = problem != g_ProblemFile.m_mapProblems.end() && problem->second == run->m_pProblem;
+  // A move task whose report is dropped must still free the one move-task
+  // place, or every later Start of a move task does nothing.
+  if (run->m_Kind == TAnalysisThreadKind::MoveTask) SolvingState().m_bMoveTaskRunning.store(0);
   if (!exists || SolveResultsDropped())
     SetProblemBusy(false, run->m_nProblemId);
   else if (run->m_fnReport)

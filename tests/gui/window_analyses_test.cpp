@@ -314,4 +314,21 @@ TEST_F(MoveTaskAfterStayedNavigation, TheEngineStillAnswersWithItsMove) {
   EXPECT_EQ(movetest::MoveText(g_ShownBoard->m_LastMove), "a1a8");
 }
 
+// A move task whose report is dropped (the window waits for its threads
+// without reporting, as when a collection closes) frees its place: the next
+// Start is answered.
+TEST_F(MoveTaskAfterStayedNavigation, AMoveTaskWhoseReportIsDroppedLetsTheNextOneStart) {
+  GoTo(2);
+  TChessboard* start = g_ShownBoard;
+  Command(CMD_START);
+  WaitForSolvingThreads(false);
+  ASSERT_TRUE(ServeUntil(Idle));
+  ASSERT_EQ(g_ShownBoard, start);
+  m_vMessages.clear();
+  Command(CMD_START);
+  ASSERT_TRUE(ServeUntil([&] { return g_ShownBoard != start && Idle(); })) << "the second move task was not answered";
+  EXPECT_TRUE(m_vMessages.empty()) << m_vMessages.front().m_sText;
+  EXPECT_EQ(movetest::MoveText(g_ShownBoard->m_LastMove), "a1a8");
+}
+
 }  // namespace
