@@ -62,11 +62,11 @@ void UpdateWhiteListsAfterCapture(TChessboard* b, TFigureCode captured, int squa
 }
 
 // Step 6.3: SH_KEYWHITEFIGURE stays only while White keeps a forced mate by
-// checks once the Black king has left the key figure's line.
-void TestKeyWhiteFigureAfterKingMove(TChessboard* b, const TMove& move, int checkingSquare, int from) {
+// checks once the Black king has left the key figure's line. Out of line:
+// the king's step tests only the bit.
+[[gnu::noinline]] void RunKeyWhiteFigureTest(TChessboard* b, const TMove& move, int checkingSquare, int from) {
   TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
-  if (!(b->m_uiSpecialHeuristics & SH_KEYWHITEFIGURE) || st.m_HeuristicLine.m_EdgeChecks.m_bKeyFigureTestRunning)
-    return;
+  if (st.m_HeuristicLine.m_EdgeChecks.m_bKeyFigureTestRunning) return;
   st.m_HeuristicLine.m_EdgeChecks.m_bKeyFigureTestRunning = true;
   const int key = st.m_Heuristics->m_ucKeyWhiteFigureSquare;
   const int king = b->BlackKingSquare();
@@ -91,6 +91,12 @@ void TestKeyWhiteFigureAfterKingMove(TChessboard* b, const TMove& move, int chec
     ++b->m_usPliesLeft;
   }
   st.m_HeuristicLine.m_EdgeChecks.m_bKeyFigureTestRunning = false;
+}
+
+[[gnu::always_inline]] inline void TestKeyWhiteFigureAfterKingMove(TChessboard* b, const TMove& move,
+                                                                   int checkingSquare, int from) {
+  if (b->m_uiSpecialHeuristics & SH_KEYWHITEFIGURE) [[unlikely]]
+    RunKeyWhiteFigureTest(b, move, checkingSquare, from);
 }
 
 // Step 6.4: after a marked king move the edge heuristics wait a few moves.
@@ -151,10 +157,12 @@ void DeferEdgeHeuristics(TChessboard* b, const TMove& move) {
 }
 
 // Step 6: a king move: the new king square, its legality, the king-move
-// heuristics, drawn pawn endings. False refuses the move.
+// heuristics, drawn pawn endings. False refuses the move. Inlined in the
+// plain king's step, which the mate tests meet most; out of line in the
+// full make-move.
 template <bool Search>
-[[gnu::noinline]] bool MoveBlackKing(TChessboard* b, TMove& move, int from, int to, int checkingSquare,
-                                     bool legalityKnown, bool& drawn) {
+[[gnu::always_inline]] inline bool MoveBlackKingInline(TChessboard* b, TMove& move, int from, int to,
+                                                       int checkingSquare, bool legalityKnown, bool& drawn) {
   b->m_cBlackKingFile = static_cast<std::int8_t>(FileOf(to));
   b->m_cBlackKingRank = static_cast<std::int8_t>(RankOf(to));
   StoreBlackKingEdgeDistance(b);
@@ -170,6 +178,12 @@ template <bool Search>
       drawn = IsWrongBishopRookPawnDrawn(b);
   }
   return true;
+}
+
+template <bool Search>
+[[gnu::noinline]] bool MoveBlackKing(TChessboard* b, TMove& move, int from, int to, int checkingSquare,
+                                     bool legalityKnown, bool& drawn) {
+  return MoveBlackKingInline<Search>(b, move, from, to, checkingSquare, legalityKnown, drawn);
 }
 
 // Step 10: a listed man carries its entry along.
@@ -341,7 +355,7 @@ template <TBlackMaker Maker>
   const TFigureCode captured = make_move_side::StepKing<false>(b, move);
   if (captured != EMPTY) BookBlackCapture(b, st, move, captured, to, to);
   bool drawn = false;
-  if (!MoveBlackKing<kSearch>(b, move, from, to, to, legalityKnown, drawn)) return MAKE_MOVE_REFUSED;
+  if (!MoveBlackKingInline<kSearch>(b, move, from, to, to, legalityKnown, drawn)) return MAKE_MOVE_REFUSED;
 
   // Steps 8, 9 and 11 as in the full make-move.
   make_move_side::RecordMove<false>(b, made, to, from, -1);

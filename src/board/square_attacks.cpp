@@ -107,10 +107,15 @@ bool IsSquareOffTheBoardAttacked(const TChessboard* board, int file, int rank, b
                : ScanSlidersOffBoard(board, file, rank, kinds, BLACK_BISHOP_OR_QUEEN, BLACK_ROOK_OR_QUEEN);
 }
 
-// Steps 1 and 2 of the White test: king, pawns.
-bool IsAttackedByWhiteKingOrPawn(const TChessboard* board, int file, int rank) {
-  if (IsKingNextTo(board->m_cWhiteKingFile, board->m_cWhiteKingRank, file, rank)) return true;
+// Steps 1 and 2 of the White test: king, pawns, for a square on the board.
+// Inlined, and the king's step read from the reach table: every leaf's king
+// move asks it. The king's own square counts as reached, as by file and rank.
+[[gnu::always_inline]] inline bool IsAttackedByWhiteKingOrPawn(const TChessboard* board, int file, int rank) {
   const int t = SquareAt(file, rank);
+  if (board->m_cWhiteKingFile >= 0) {
+    const int king = board->WhiteKingSquare();
+    if ((board_geometry::kReachTable.kinds[king][t] & KIND_KING) != 0 || king == t) return true;
+  }
   if (rank >= 2) {
     if (file > 0 && board->m_ucSquares[t - 9] == WHITE_PAWN) return true;
     if (file < 7 && board->m_ucSquares[t - 7] == WHITE_PAWN) return true;
