@@ -99,7 +99,8 @@ class TThreadedProblem {
     root->m_ucSearchMode = 1;
     TMoveVector found;
     found.m_bUnique = 1;
-    const std::int8_t r = FindMateRootMultithreaded<false, false>(root, plies, &found, false);
+    const std::int8_t r =
+        FindMateRootMultithreaded<TRootDriver::Console, TRootMovesLog::Off>(root, plies, &found, false);
     if (result != nullptr) *result = r;
     EXPECT_EQ(r, found.Empty() ? ROOT_NO_KEY : ROOT_KEY_FOUND);
     std::vector<std::string> keys;
