@@ -115,8 +115,6 @@ void NoKeyFigure(const TChessboard*, std::uint8_t* out) {
   out[0] = 255;
   out[1] = 0;
 }
-bool NotBoxed(TChessboard*, int, int, TShortSquareList*, TShortSquareList*) { return false; }
-bool NoKingLine(TChessboard*, int, int) { return false; }
 void NoneLocked(const TChessboard*, std::uint8_t* out) { out[0] = out[1] = out[2] = out[3] = 0; }
 // Every man counts as movable, so no figure is called trapped because of a
 // man it could not pass.
@@ -132,9 +130,6 @@ constexpr TCandidateFilterHooks kCandidateFilterNotKnown{
 constexpr THeuristicChoiceHooks kHeuristicChoiceStandIns{
     .PackKeySquareCandidates = NoKeySquares,
     .FindKeyWhiteFigure = NoKeyFigure,
-    .MarkSquareAndScanRays = NotBoxed,
-    .ScanRaysForBlackKingLine = NoKingLine,
-    .ScanRaysForBlackKingLine2 = NoKingLine,
     .CountBlackFiguresLockedAtRoot = NoneLocked,
     .CanWhiteManOnSquareMove = AnyManMoves,
 };

@@ -1,9 +1,11 @@
 #include "heuristics/heuristics_layer_hooks.h"
 
 #include "heuristics/choice/heuristic_choice.h"
-#include "heuristics/choice/key_white_figure_tracking.h"
 #include "heuristics/choice/predefined_heuristic_words.h"
+#include "heuristics/choice/root_predicates.h"
+#include "heuristics/choice/white_man_mobility.h"
 #include "heuristics/common/heuristic_settings_writer.h"
+#include "heuristics/common/key_white_figure_tracking.h"
 #include "heuristics/filter/evaluation_path_predicates.h"
 #include "heuristics/filter/white_pawn_run.h"
 #include "heuristics/relaxation/forced_mate_parameters.h"
@@ -53,6 +55,14 @@ constexpr TRelaxationHooks RelaxationHooksChoosingBy(bool (*select)(TChessboard*
   };
 }
 
+void FindKeyWhiteFigureHook(const TChessboard* board, std::uint8_t* out) { FindKeyWhiteFigure(board, out); }
+
+// The trapped-figure tests ask it on a board they only read; it lifts men
+// and puts them back.
+bool CanWhiteManOnSquareMoveHook(const TChessboard* board, int file, int rank) {
+  return CanWhiteManOnSquareMove(const_cast<TChessboard*>(board), file, rank);
+}
+
 }  // namespace
 
 const TRelaxationHooks& HeuristicsLayerRelaxationHooks() {
@@ -69,6 +79,16 @@ const TCandidateFilterHooks& HeuristicsLayerCandidateFilterHooks() {
   static constexpr TCandidateFilterHooks kHooks{
       .IsWhitePawnRunUnstoppable = IsWhitePawnRunUnstoppable,
       .AreTwoWhiteSlidersOnBlackKingRay = AreTwoWhiteSlidersOnBlackKingRay,
+  };
+  return kHooks;
+}
+
+const THeuristicChoiceHooks& HeuristicsLayerChoiceHooks() {
+  static constexpr THeuristicChoiceHooks kHooks{
+      .PackKeySquareCandidates = PackKeySquareCandidates,
+      .FindKeyWhiteFigure = FindKeyWhiteFigureHook,
+      .CountBlackFiguresLockedAtRoot = reply_checks::CountBlackFiguresLockedAtRoot,
+      .CanWhiteManOnSquareMove = CanWhiteManOnSquareMoveHook,
   };
   return kHooks;
 }

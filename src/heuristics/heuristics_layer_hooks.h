@@ -3,15 +3,15 @@
 // parts of the root's choice that set the heuristics' settings), the node
 // table of the filter, the scorers, the checks and the verification rule
 // (heuristics_entry_table.h), the root entry of the root preparation
-// (heuristics_root_table.h), and the pawn-run predicate of the filter that
-// the position predicates ask. The program entries install them beside the
+// (heuristics_root_table.h), the choice's pattern tests, and the pawn-run
+// predicate of the filter that the position predicates ask. The program entries install them beside the
 // search layer's set (after InstallSearchHooks, which installs none of them);
 // tests give them to a context.
 
 #include "board/candidate_filter_hooks.h"
+#include "board/heuristic_choice_hooks.h"
 #include "board/relaxation_hooks.h"
 #include "board/search_hooks.h"
-#include "heuristics/choice/key_white_figure_tracking.h"
 #include "heuristics/heuristics_entry_table.h"
 #include "heuristics/heuristics_root_table.h"
 
@@ -20,6 +20,9 @@ const TRelaxationHooks& HeuristicsLayerRelaxationHooks();
 // program does not ask yet: for the tests of the choice.
 const TRelaxationHooks& HeuristicsLayerRelaxationHooksWithChoice();
 const TCandidateFilterHooks& HeuristicsLayerCandidateFilterHooks();
+// The choice's pattern table, for the layers below: the key squares, the
+// key figure tracked, the locked figures and the White men's mobility.
+const THeuristicChoiceHooks& HeuristicsLayerChoiceHooks();
 
 // Installs the tables as the program's (after InstallSearchHooks).
 void InstallHeuristicsLayerHooks();

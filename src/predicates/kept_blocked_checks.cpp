@@ -1,9 +1,9 @@
 #include "predicates/kept_blocked_checks.h"
 
 #include "board/figure_codes.h"
+#include "board/kept_figure_ray_scans.h"
 #include "board/knight_tables.h"
 #include "board/search_context.h"
-#include "board/search_hooks.h"
 #include "predicates/root_piece_tracking.h"
 #include "predicates/special_heuristic_services.h"
 
@@ -16,14 +16,10 @@ using TBoxingTest = bool (*)(TChessboard* board, int file, int rank);
 bool QueenBoxingTest(TChessboard* board, int file, int rank) {
   TShortSquareList routes{};
   TShortSquareList second{};
-  return HeuristicChoiceHooks(board).MarkSquareAndScanRays(board, file, rank, &routes, &second);
+  return MarkSquareAndScanRays(board, file, rank, &routes, &second);
 }
-bool RookBoxingTest(TChessboard* board, int file, int rank) {
-  return HeuristicChoiceHooks(board).ScanRaysForBlackKingLine2(board, file, rank);
-}
-bool BishopBoxingTest(TChessboard* board, int file, int rank) {
-  return HeuristicChoiceHooks(board).ScanRaysForBlackKingLine(board, file, rank);
-}
+bool RookBoxingTest(TChessboard* board, int file, int rank) { return ScanRaysForBlackKingLine2(board, file, rank); }
+bool BishopBoxingTest(TChessboard* board, int file, int rank) { return ScanRaysForBlackKingLine(board, file, rank); }
 bool KnightBoxingTest(TChessboard* board, int file, int rank) {
   return IsSquareSurroundedByBlackMen(board, file, rank, true);
 }

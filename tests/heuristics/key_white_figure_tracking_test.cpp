@@ -8,8 +8,8 @@
 #include <string>
 
 #include "board/search_context.h"
-#include "heuristics/choice/key_white_figure_tracking.h"
 #include "heuristics/common/heuristic_settings_writer.h"
+#include "heuristics/common/key_white_figure_tracking.h"
 #include "move_test_helpers.h"
 #include "random_positions.h"
 #include "search/search_layer_hooks.h"

@@ -294,16 +294,19 @@ TEST(QuickMateEscape, RepliesThatEscape) {
 // An exception thrown inside a block leaves the nesting counter as it was,
 // so that the moves log is not silenced for good.
 TEST(ReplyCheckFrameExceptions, AThrowingSearchLeavesTheNestingCounter) {
-  // White's bishop moves to a6 and Black's pawn takes it: the block asks
-  // the choice for the key figure of the board before White's move.
-  TReplyLine takes("4k3/1p6/8/8/8/3B4/8/4K2R w", 9, SH_KEYWHITEFIGURE, {"d3a6", "b7a6"});
+  // Black's rook takes White's queen beside a king hemmed in by its pawns,
+  // no mate in one: the queen's block asks the nested search by checks.
+  TReplyLine takes("7k/r5pp/8/8/8/8/Q7/6KN w", 9, SH_SAVEQUEENROOK, {"g1f1", "a7a2"});
   ASSERT_TRUE(takes.IsSetUp());
   TChessboard* b = takes.Board();
   TSearchContext* context = b->m_pSearchContext;
   const TSearchHooks saved = context->m_Hooks;
-  THeuristicChoiceHooks throwing = HeuristicChoiceHooks(b);
-  throwing.FindKeyWhiteFigure = [](const TChessboard*, std::uint8_t*) { throw std::runtime_error("stopped"); };
-  context->m_Hooks.m_pHeuristicChoice = &throwing;
+  TForcedMateRootHooks throwing = ForcedMateRootHooks(b);
+  const auto stop = [](TChessboard*, std::uint16_t) -> std::uint8_t { throw std::runtime_error("stopped"); };
+  throwing.FindMateByChecksNested = stop;
+  throwing.FindForcedMateNested = stop;
+  throwing.FindForcedMateAfterReply = stop;
+  context->m_Hooks.m_pForcedMateRoot = &throwing;
   StateOf(b).m_Counters.m_ucDoubtfulCheckNesting = 2;
   EXPECT_THROW(takes.Check(), std::runtime_error);
   EXPECT_EQ(StateOf(b).m_Counters.m_ucDoubtfulCheckNesting, 2);

@@ -213,12 +213,24 @@ TEST(WhiteCandidateFilter, NodeAnswersWithoutHeuristicsAreTheReferences) {
 std::uint8_t g_ucThrowFromNesting = 0;
 std::uint8_t g_ucDeepestNesting = 0;
 
-void KeyFigureHook(const TChessboard* board, std::uint8_t* out) {
+THeuristicsEntry g_FilterTestEntry{};
+
+// The entries the filter's look-ahead asks (the nested filter calls and the
+// checks of Black's replies) note how deep the filter calls nest around
+// them, and throw from the chosen depth.
+void NoteFilterNesting(const TChessboard* board) {
   const std::uint8_t nesting = StateOf(board).m_Counters.m_ucCandidateFilterNesting;
   g_ucDeepestNesting = std::max(g_ucDeepestNesting, nesting);
-  if (g_ucThrowFromNesting != 0 && nesting >= g_ucThrowFromNesting) throw std::runtime_error("key figure");
-  out[0] = NO_SQUARE;
-  out[1] = 0;
+  if (g_ucThrowFromNesting != 0 && nesting >= g_ucThrowFromNesting) throw std::runtime_error("look-ahead");
+}
+TWhiteFilterResult NestingFilter(TChessboard* node, int count, TMove* moves, bool hint) {
+  NoteFilterNesting(node);
+  return g_FilterTestEntry.FilterWhiteCandidates(node, count, moves, hint);
+}
+template <int LogMoves>
+TReplyCheck NestingReplyCheck(TChessboard* afterReply, TMove* reply) {
+  NoteFilterNesting(afterReply);
+  return g_FilterTestEntry.CheckReply[LogMoves](afterReply, reply);
 }
 
 TEST(WhiteCandidateFilter, EveryExitRestoresNestingListAndBoard) {
@@ -229,9 +241,13 @@ TEST(WhiteCandidateFilter, EveryExitRestoresNestingListAndBoard) {
   ASSERT_TRUE(b.IsSetUp());
   UseSearchLayerHooks(b.get());
   UseHeuristicsLayerHooks(b.get());
-  THeuristicChoiceHooks hooks = HeuristicChoiceHooks(b.get());
-  hooks.FindKeyWhiteFigure = KeyFigureHook;
-  b->m_pSearchContext->m_Hooks.m_pHeuristicChoice = &hooks;
+  const THeuristicsEntry* layerEntry = b->m_pSearchContext->m_Hooks.m_pHeuristics;
+  g_FilterTestEntry = *layerEntry;
+  THeuristicsEntry entry = g_FilterTestEntry;
+  entry.FilterWhiteCandidates = NestingFilter;
+  entry.CheckReply[0] = NestingReplyCheck<0>;
+  entry.CheckReply[1] = NestingReplyCheck<1>;
+  b->m_pSearchContext->m_Hooks.m_pHeuristics = &entry;
   SetWord(b.get(), SH_KEYWHITEFIGURE | SH_FINDFORCEDMATE, 1);
 
   g_ucThrowFromNesting = 0;
@@ -263,7 +279,7 @@ TEST(WhiteCandidateFilter, EveryExitRestoresNestingListAndBoard) {
   g_ucThrowFromNesting = 0;
   WritableStoredWhiteMoves(st.m_HeuristicLine).m_pStoredWhiteMoves = nullptr;
   WritableStoredWhiteMoves(st.m_HeuristicLine).m_ucStoredWhiteMoveCount = 0;
-  b->m_pSearchContext->m_Hooks.m_pHeuristicChoice = nullptr;
+  b->m_pSearchContext->m_Hooks.m_pHeuristics = layerEntry;
 }
 
 TEST(WhiteCandidateFilter, SkipWorstMovesKeepsFourFifthsOfMany) {

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "board/figure_codes.h"
-#include "board/heuristic_choice_hooks.h"
 #include "board/legal_move_counts.h"
 #include "board/search_context.h"
 #include "board/search_hooks.h"

@@ -5,12 +5,12 @@
 
 #include "board/attacker_lists.h"
 #include "board/figure_codes.h"
-#include "board/heuristic_choice_hooks.h"
 #include "board/heuristics_key.h"
 #include "board/king_zone_predicates.h"
 #include "board/legal_move_counts.h"
 #include "board/make_move_patterns.h"
 #include "board/search_context.h"
+#include "board/short_square_list.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"

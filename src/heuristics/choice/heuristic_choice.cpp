@@ -1,7 +1,6 @@
 #include "heuristics/choice/heuristic_choice.h"
 
 #include "board/figure_codes.h"
-#include "board/heuristic_choice_hooks.h"
 #include "board/heuristics_key.h"
 #include "board/make_move_patterns.h"
 #include "board/men_by_kind.h"

@@ -12,13 +12,13 @@
 #include "board/make_move_result.h"
 #include "board/pins_and_exposure.h"
 #include "board/search_context.h"
-#include "board/search_hooks.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
 #include "heuristics/common/black_figure_rings.h"
 #include "heuristics/common/filter_context_inputs.h"
 #include "heuristics/common/heuristic_parameters.h"
+#include "heuristics/common/key_white_figure_tracking.h"
 #include "heuristics/common/white_attack_tests.h"
 #include "predicates/capture_safety.h"
 #include "predicates/kept_blocked_release.h"
@@ -205,7 +205,7 @@ bool HasWhiteMoveUnblockedBlackPawn(TChessboard* board) {
   {
     // The key White figure takes no part in the capture test.
     std::uint8_t key[2] = {NO_SQUARE, 0};
-    if (board->m_uiSpecialHeuristics & SH_KEYWHITEFIGURE) HeuristicChoiceHooks(board).FindKeyWhiteFigure(board, key);
+    if (board->m_uiSpecialHeuristics & SH_KEYWHITEFIGURE) FindKeyWhiteFigure(board, key);
     const bool lifted = key[0] < 64 && IsWhite(board->m_ucSquares[key[0]]);
     std::optional<TCountedFigureLift> lift;
     if (lifted) lift.emplace(board, key[0]);

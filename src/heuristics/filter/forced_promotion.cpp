@@ -2,7 +2,6 @@
 
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"
-#include "board/heuristic_choice_hooks.h"
 #include "board/pins_and_exposure.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"

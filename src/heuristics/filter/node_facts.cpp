@@ -12,13 +12,13 @@
 #include "board/move_generators.h"
 #include "board/pins_and_exposure.h"
 #include "board/search_context.h"
-#include "board/search_hooks.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
 #include "board/trapped_white_figures.h"
 #include "heuristics/common/heuristic_parameters.h"
 #include "heuristics/common/heuristic_settings_writer.h"
+#include "heuristics/common/key_white_figure_tracking.h"
 #include "heuristics/common/white_attack_tests.h"
 #include "heuristics/filter/filter_flags.h"
 #include "heuristics/filter/king_only_defence_squares.h"
@@ -396,7 +396,7 @@ void ComputeNodeFacts(TFilterCall& call) {
   call.m_ucKeyFigureSquare = NO_SQUARE;
   if (board->m_uiSpecialHeuristics & SH_KEYWHITEFIGURE) {
     std::uint8_t found[2] = {NO_SQUARE, 0};
-    HeuristicChoiceHooks(board).FindKeyWhiteFigure(board, found);
+    FindKeyWhiteFigure(board, found);
     call.m_ucKeyFigureSquare = found[0];
   }
   const std::uint8_t key = call.m_ucKeyFigureSquare;

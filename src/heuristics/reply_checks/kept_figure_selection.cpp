@@ -6,10 +6,10 @@
 #include "board/board_geometry.h"
 #include "board/directions.h"
 #include "board/heuristics_key.h"
+#include "board/kept_figure_ray_scans.h"
 #include "board/legal_move_counts.h"
 #include "board/make_move_result.h"
 #include "board/make_white_move.h"
-#include "board/search_hooks.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "heuristics/common/choice_position_predicates.h"
@@ -82,7 +82,7 @@ bool IsBishopFree(TChessboard* b, int s) {
     if (b->m_ucSquares[SquareAt(nf, nr)] == WHITE_PAWN && IsHeldWhitePawn(b, nf, nr)) continue;
     open = true;
   }
-  if (!open || HeuristicChoiceHooks(b).ScanRaysForBlackKingLine(b, f, r)) return false;
+  if (!open || ScanRaysForBlackKingLine(b, f, r)) return false;
   const TDestinations destinations = ListBlackFigureDestinations(b, s);
   const int king = b->BlackKingSquare();
   if (IsCorner(king) && KingDistance(s, king) == 1 && (FileOf(s) == FileOf(king) || RankOf(s) == RankOf(king)) &&
@@ -125,7 +125,7 @@ bool IsRookFree(TChessboard* b, int s) {
   const int f = FileOf(s), r = RankOf(s);
   bool open = false;
   for (const TStep& d : LINE_STEPS) open = open || IsOpen(b, f + d.df, r + d.dr);
-  return open && !HeuristicChoiceHooks(b).ScanRaysForBlackKingLine2(b, f, r);
+  return open && !ScanRaysForBlackKingLine2(b, f, r);
 }
 
 bool IsQueenFree(TChessboard* b, int s) {
@@ -134,7 +134,7 @@ bool IsQueenFree(TChessboard* b, int s) {
   for (const TStep& d : KING_STEPS) open = open || IsOpen(b, f + d.df, r + d.dr);
   if (!open) return false;
   TShortSquareList routes{}, second{};
-  if (HeuristicChoiceHooks(b).MarkSquareAndScanRays(b, f, r, &routes, &second)) return false;
+  if (MarkSquareAndScanRays(b, f, r, &routes, &second)) return false;
   return CanBlackFigureMoveWithoutMateInOne(b, s) || CountSafeBlackQueenDirections(b, s) > 1;
 }
 

@@ -4,9 +4,9 @@
 #include "board/attacker_list_variants.h"
 #include "board/board_geometry.h"
 #include "board/pins_and_exposure.h"
-#include "board/search_hooks.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
+#include "heuristics/common/key_white_figure_tracking.h"
 #include "heuristics/reply_checks/kept_figure_capture_tests.h"
 #include "heuristics/reply_checks/kept_figure_check.h"
 #include "heuristics/reply_checks/king_zone_counters.h"
@@ -23,7 +23,7 @@ using board_geometry::Sign;
 // moved figure, taking the place between them, only blocks that pin.
 bool OnlyShieldsKeyFigurePin(TChessboard* b, int s, int from) {
   std::uint8_t key[2] = {NO_SQUARE, 0};
-  HeuristicChoiceHooks(b).FindKeyWhiteFigure(b, key);
+  FindKeyWhiteFigure(b, key);
   const int k = static_cast<std::int8_t>(key[0]);
   const int pinned = static_cast<std::int8_t>(HeuristicSettingsOf(b).m_ucKeyWhiteFigurePinnedSquare);
   if (k < 0 || k > 63 || pinned < 0 || pinned > 63 || !IsBlack(b->m_ucSquares[pinned])) return false;

@@ -5,10 +5,10 @@
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
 #include "board/search_context.h"
-#include "board/search_hooks.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "candidates/candidate_generation.h"
+#include "heuristics/common/key_white_figure_tracking.h"
 #include "heuristics/reply_checks/key_white_figure.h"
 #include "heuristics/reply_checks/reply_check_blocks.h"
 #include "predicates/side_move_lists.h"
@@ -82,7 +82,7 @@ TBlockOutcome JudgeTakenKeyFigure(TChessboard* b) {
   if (p2 == nullptr || reply.IsNull() || p1->m_ucSquares[a] == EMPTY || p1->m_LastMove.m_ucTo != a)
     return TBlockOutcome::Pass;
   std::uint8_t found[2] = {kNoSquare, 0};
-  if (p2->m_uiSpecialHeuristics & SH_KEYWHITEFIGURE) HeuristicChoiceHooks(p2).FindKeyWhiteFigure(p2, found);
+  if (p2->m_uiSpecialHeuristics & SH_KEYWHITEFIGURE) FindKeyWhiteFigure(p2, found);
   if (p1->m_LastMove.m_ucFrom != found[0]) return TBlockOutcome::Pass;
   if (IsBlackPawnCode(p1->m_ucSquares[reply.m_ucFrom]) || !IsSquareAttackedByWhite(b, FileOf(a), RankOf(a)))
     return AcceptIf(IsWhiteMateInOne(b));

@@ -4,9 +4,9 @@
 #include "board/board_geometry.h"
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
-#include "board/search_hooks.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
+#include "heuristics/common/key_white_figure_tracking.h"
 #include "heuristics/common/king_zone_counts.h"
 #include "heuristics/scorer/black_king_zone_predicates.h"
 #include "heuristics/scorer/scorer_inputs.h"
@@ -237,7 +237,7 @@ void ComputeCallFacts(TScorerCall& call) {
     f.m_ucWhiteQueen =
         static_cast<std::uint8_t>(node->m_bWhiteListsValid ? node->m_ucWhiteQueen : FirstSquareOf(node, WHITE_QUEEN));
   if (!f.m_bShallow) f.m_ucBlackKingFlights = CountBlackKingFlightsKingLifted(node);
-  if (call.Has(SH_KEYWHITEFIGURE)) HeuristicChoiceHooks(node).FindKeyWhiteFigure(node, f.m_ucKeyWhiteFigureSquares);
+  if (call.Has(SH_KEYWHITEFIGURE)) FindKeyWhiteFigure(node, f.m_ucKeyWhiteFigureSquares);
   if (KeyWhiteFigureSquare(st) < 128) KeyWhiteFigureCurrentSquare(st) = f.m_ucKeyWhiteFigureSquares[0];
   if (plies > kAttackedPiecesPlies)
     f.m_ucAttackedBlackPieceCount =

@@ -3,13 +3,13 @@
 #include "board/attacker_list_variants.h"
 #include "board/attacker_lists.h"
 #include "board/board_summary.h"
+#include "board/kept_figure_ray_scans.h"
 #include "board/make_black_move.h"
 #include "board/make_move_result.h"
 #include "board/make_white_move.h"
 #include "board/move_generators.h"
 #include "board/pins_and_exposure.h"
 #include "board/search_context.h"
-#include "board/search_hooks.h"
 #include "board/square_attacks.h"
 #include "board/white_pass.h"
 #include "heuristics/common/line_escape_probes.h"
@@ -569,7 +569,7 @@ TManVerdict AnalyseQueen(TChessboard* b, int s, TSeaSnakeAnalysis* analysis, TTr
   bool scanned = true;
   ForEachNeighbour(s, [&](int n) {
     if (!scanned || IsBlack(b->m_ucSquares[n])) return;
-    scanned = HeuristicChoiceHooks(b).MarkSquareAndScanRays(b, FileOf(n), RankOf(n), &reach, &second);
+    scanned = MarkSquareAndScanRays(b, FileOf(n), RankOf(n), &reach, &second);
   });
   if (!scanned || reach.m_ucCount >= 3) return TManVerdict::Fails;
   return JudgeReach(b, s, &reach, false, 2, analysis, record);

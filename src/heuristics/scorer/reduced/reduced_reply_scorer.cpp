@@ -4,9 +4,9 @@
 // mode. The rules that score one reply are in reduced_scoring_rules.cpp.
 
 #include "board/board_geometry.h"
-#include "board/search_hooks.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
+#include "heuristics/common/key_white_figure_tracking.h"
 #include "heuristics/scorer/black_reply_scorer.h"
 #include "heuristics/scorer/final_score_and_sort.h"
 #include "heuristics/scorer/forced_mate_key.h"
@@ -140,7 +140,7 @@ bool NeedsSecondPass(const TReducedCall& call, const TMove* moves, int count, bo
 int RunReducedScorer(TReducedCall& call, TMove* moves, int count) {
   TChessboard* node = call.m_pNode;
   std::uint8_t key[2] = {NO_SQUARE, 0};
-  if (call.Has(SH_KEYWHITEFIGURE)) HeuristicChoiceHooks(node).FindKeyWhiteFigure(node, key);
+  if (call.Has(SH_KEYWHITEFIGURE)) FindKeyWhiteFigure(node, key);
   if (static_cast<std::int8_t>(KeyWhiteFigureSquare(*call.m_pState)) >= 0)
     KeyWhiteFigureCurrentSquare(*call.m_pState) = key[0];
   const std::uint8_t* c = node->m_ucFigureCounts;

@@ -7,14 +7,8 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
-#include "board/heuristic_choice_hooks.h"
 
 // out[0]: the figure's square (255 none); out[1]: 1 when the Black king has
 // just stepped off the rook's line and White still forces mate by checks,
 // else 0. Returns out.
 std::uint8_t* FindKeyWhiteFigure(const TChessboard* board, std::uint8_t* out);
-
-// The choice's pattern table: the key squares, the key figure tracked, the
-// locked figures and the White men's mobility; the ray scans keep the
-// board's defaults.
-const THeuristicChoiceHooks& HeuristicsLayerChoiceHooks();

@@ -1,12 +1,8 @@
-#include "heuristics/choice/key_white_figure_tracking.h"
+#include "heuristics/common/key_white_figure_tracking.h"
 
 #include "board/board_geometry.h"
 #include "board/figure_codes.h"
 #include "board/search_context.h"
-#include "board/search_hooks.h"
-#include "heuristics/choice/root_predicates.h"
-#include "heuristics/choice/white_man_mobility.h"
-#include "heuristics/reply_checks/kept_figure_selection.h"
 #include "predicates/check_sequences.h"
 
 namespace {
@@ -50,14 +46,6 @@ bool HasKingLeftRookLine(const TChessboard* board, int key) {
   return FindCheckForcingBlackReturn(const_cast<TChessboard*>(board), &check) != 0;
 }
 
-void FindKeyWhiteFigureHook(const TChessboard* board, std::uint8_t* out) { FindKeyWhiteFigure(board, out); }
-
-// The trapped-figure tests ask it on a board they only read; it lifts men
-// and puts them back.
-bool CanWhiteManOnSquareMoveHook(const TChessboard* board, int file, int rank) {
-  return CanWhiteManOnSquareMove(const_cast<TChessboard*>(board), file, rank);
-}
-
 }  // namespace
 
 std::uint8_t* FindKeyWhiteFigure(const TChessboard* board, std::uint8_t* out) {
@@ -80,16 +68,4 @@ std::uint8_t* FindKeyWhiteFigure(const TChessboard* board, std::uint8_t* out) {
     out[1] = 1;
   }
   return out;
-}
-
-const THeuristicChoiceHooks& HeuristicsLayerChoiceHooks() {
-  static const THeuristicChoiceHooks kHooks = [] {
-    THeuristicChoiceHooks hooks = HeuristicChoiceStandIns();
-    hooks.PackKeySquareCandidates = PackKeySquareCandidates;
-    hooks.FindKeyWhiteFigure = FindKeyWhiteFigureHook;
-    hooks.CountBlackFiguresLockedAtRoot = reply_checks::CountBlackFiguresLockedAtRoot;
-    hooks.CanWhiteManOnSquareMove = CanWhiteManOnSquareMoveHook;
-    return hooks;
-  }();
-  return kHooks;
 }
