@@ -9,6 +9,7 @@
 #include "board/make_white_move.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
+#include "heuristics/common/promotion_after_every_reply.h"
 #include "heuristics/common/reply_check_call.h"
 #include "heuristics/reply_checks/promotion_predicates.h"
 #include "predicates/black_checking_moves.h"
@@ -189,22 +190,6 @@ std::uint8_t CountBlackKingFlightsUpToTwo(const TChessboard* board) {
       if (!IsSquareAttackedByWhite(board, f, r) && ++n == 2) return 2;
     }
   return static_cast<std::uint8_t>(n);
-}
-
-bool DoesEveryBlackReplyLetPawnPromote(TChessboard* b) {
-  TMove replies[MAX_MOVES];
-  const int n = ListBlackRepliesOfSide(b, replies);
-  bool made = false;
-  for (int i = 0; i < n; ++i) {
-    TChessboard* after = CopyIntoChildSlot(b);
-    if (after == nullptr) return false;
-    TMove reply = replies[i];
-    const std::uint8_t r = MakeBlackMove(after, reply, false);
-    if (r == MAKE_MOVE_REFUSED) continue;
-    if (r != MAKE_MOVE_MADE || !CanWhitePawnPromoteByForce(after)) return false;
-    made = true;
-  }
-  return made;
 }
 
 }  // namespace reply_checks
