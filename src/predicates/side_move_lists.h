@@ -124,3 +124,31 @@ bool EveryBlackReplyPasses(TChessboard* board, TTest test) {
   const int n = ListBlackRepliesOfSide(board, replies);
   return EveryListedBlackReplyPasses(board, replies, n, test);
 }
+
+// White to move: the moves of the list made on the child slot in turn (a
+// refused one passed over) until test(child), or test(child, move) where the
+// test asks for the move as made, answers true; false when none does or no
+// ply is left for a move.
+template <class TTest>
+bool SomeListedWhiteMovePasses(TChessboard* board, const TMove* moves, int n, TTest test) {
+  for (int i = 0; i < n; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (child == nullptr) return false;
+    TMove move = moves[i];
+    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
+    if constexpr (std::is_invocable_v<TTest&, TChessboard*, TMove>) {
+      if (test(child, move)) return true;
+    } else {
+      if (test(child)) return true;
+    }
+  }
+  return false;
+}
+
+// The same over every White move (the evasions in check).
+template <class TTest>
+bool SomeWhiteMovePasses(TChessboard* board, TTest test) {
+  TMove moves[MAX_MOVES];
+  const int n = ListWhiteMovesOfSide(board, moves);
+  return SomeListedWhiteMovePasses(board, moves, n, test);
+}

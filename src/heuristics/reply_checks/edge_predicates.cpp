@@ -128,13 +128,7 @@ bool CanWhitePawnPromoteSoon(TChessboard* board) {
 }
 
 bool CanWhiteSealKingFromCentre(TChessboard* board) {
-  TMove moves[MAX_MOVES];
-  const int n = ListWhiteMovesOfSide(board, moves);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove move = moves[i];
-    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
+  return SomeWhiteMovePasses(board, [](TChessboard* child) {
     const int kf = child->m_cBlackKingFile, kr = child->m_cBlackKingRank;
     bool sealed = true;
     for (int df = -1; df <= 1 && sealed; ++df)
@@ -143,9 +137,8 @@ bool CanWhiteSealKingFromCentre(TChessboard* board) {
         if ((df == 0 && dr == 0) || f < 1 || f > 6 || r < 1 || r > 6) continue;
         sealed = IsBlack(child->m_ucSquares[SquareAt(f, r)]) || IsSquareAttackedByWhite(child, f, r);
       }
-    if (sealed) return true;
-  }
-  return false;
+    return sealed;
+  });
 }
 
 std::uint8_t CountWhiteHeavyPiecesNearKingZone(const TChessboard* board) {
