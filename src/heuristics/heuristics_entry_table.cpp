@@ -27,10 +27,9 @@ TWhiteFilterResult FilterWhiteCandidates(TChessboard* node, int count, TMove* mo
           .m_iMateMoves = mateMoves};
 }
 
-template <bool ForcedMateMode, bool LogMoves, bool DefenceAnalysis>
+template <TScorerMode Mode, TScorerLog Log, TScorerNodes Nodes>
 TReplyScore ScoreFull(TChessboard* node, int count, TMove* replies) {
-  return ReplyScoreOfCode(
-      ScorerCode(FilterAndOrderBlackMoves<ForcedMateMode, LogMoves, DefenceAnalysis>(*node, count, replies)));
+  return ReplyScoreOfCode(ScorerCode(FilterAndOrderBlackMoves<Mode, Log, Nodes>(*node, count, replies)));
 }
 template <bool ForcedMateMode, bool LogMoves>
 TReplyScore ScoreReduced(TChessboard* node, int count, TMove* replies) {
@@ -65,9 +64,12 @@ bool WinsAfterBlackMove(TChessboard* board, TMove blackMove, const std::uint8_t*
 const THeuristicsEntry& HeuristicsLayerEntry() {
   static constexpr THeuristicsEntry kEntry{
       .FilterWhiteCandidates = FilterWhiteCandidates,
-      .ScoreBlackReplies = {{ScoreFull<false, false, false>, ScoreFull<false, true, false>},
-                            {ScoreFull<true, false, false>, ScoreFull<true, true, false>},
-                            {ScoreFull<false, false, true>, ScoreFull<false, true, true>},
+      .ScoreBlackReplies = {{ScoreFull<TScorerMode::Search, TScorerLog::Silent, TScorerNodes::Search>,
+                             ScoreFull<TScorerMode::Search, TScorerLog::Logged, TScorerNodes::Search>},
+                            {ScoreFull<TScorerMode::ForcedMate, TScorerLog::Silent, TScorerNodes::Search>,
+                             ScoreFull<TScorerMode::ForcedMate, TScorerLog::Logged, TScorerNodes::Search>},
+                            {ScoreFull<TScorerMode::Search, TScorerLog::Silent, TScorerNodes::DefenceAnalysis>,
+                             ScoreFull<TScorerMode::Search, TScorerLog::Logged, TScorerNodes::DefenceAnalysis>},
                             {ScoreReduced<false, false>, ScoreReduced<false, true>},
                             {ScoreReduced<true, false>, ScoreReduced<true, true>}},
       .FindMateOrTrackedPieceDeeper = FindMateOrTrackedPieceOnSquareDeeper,

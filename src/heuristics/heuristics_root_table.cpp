@@ -11,7 +11,8 @@
 namespace {
 
 std::int16_t EvaluateRootMove(TChessboard* root, TMoveEvaluation& e, bool quick, bool pinCount) {
-  return EvaluateWhiteMove<false, false, true>(root, e, quick, pinCount, false);
+  return EvaluateWhiteMove<TEvaluationNode::Plain, TEvaluationPass::First, TEvaluationMoves::Root>(root, e, quick,
+                                                                                                   pinCount, false);
 }
 
 // Only a long problem pays for the analyses; the single-defence key, which

@@ -124,3 +124,47 @@ bool EveryBlackReplyPasses(TChessboard* board, TTest test) {
   const int n = ListBlackRepliesOfSide(board, replies);
   return EveryListedBlackReplyPasses(board, replies, n, test);
 }
+
+// Black to move: some move of the list, made on the child slot, escapes:
+// escapes(child) answers true, or the make-move calls it doubtful (a refused
+// one passed over); false when none does or no ply is left for a move.
+template <class TEscapes>
+bool SomeListedBlackMoveEscapes(TChessboard* board, const TMove* moves, int n, TEscapes escapes) {
+  for (int i = 0; i < n; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (child == nullptr) return false;
+    TMove move = moves[i];
+    const std::uint8_t result = MakeBlackMove(child, move, false);
+    if (result == MAKE_MOVE_REFUSED) continue;
+    if (result == MAKE_MOVE_DOUBTFUL || escapes(child)) return true;
+  }
+  return false;
+}
+
+// White to move: the moves of the list made on the child slot in turn (a
+// refused one passed over) until test(child), or test(child, move) where the
+// test asks for the move as made, answers true; false when none does or no
+// ply is left for a move.
+template <class TTest>
+bool SomeListedWhiteMovePasses(TChessboard* board, const TMove* moves, int n, TTest test) {
+  for (int i = 0; i < n; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (child == nullptr) return false;
+    TMove move = moves[i];
+    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
+    if constexpr (std::is_invocable_v<TTest&, TChessboard*, TMove>) {
+      if (test(child, move)) return true;
+    } else {
+      if (test(child)) return true;
+    }
+  }
+  return false;
+}
+
+// The same over every White move (the evasions in check).
+template <class TTest>
+bool SomeWhiteMovePasses(TChessboard* board, TTest test) {
+  TMove moves[MAX_MOVES];
+  const int n = ListWhiteMovesOfSide(board, moves);
+  return SomeListedWhiteMovePasses(board, moves, n, test);
+}

@@ -129,7 +129,8 @@ TEST(EvaluateWhiteMoveDepth, AFreeCaptureLooksTwoPliesDeeper) {
     PrepareMoveEvaluation(e, ParseMove(c.candidate));
     e.m_cPawnSquare = 255;
     StateOf(at).m_HeuristicLine.m_FilterProbes.m_usEvaluationProbeDepth = 0;
-    EvaluateWhiteMove<false, false, false>(at, e, c.quick, false, false);
+    EvaluateWhiteMove<TEvaluationNode::Plain, TEvaluationPass::First, TEvaluationMoves::Node>(at, e, c.quick, false,
+                                                                                              false);
     EXPECT_EQ(StateOf(at).m_HeuristicLine.m_FilterProbes.m_usEvaluationProbeDepth, c.depth) << c.name;
   }
 }

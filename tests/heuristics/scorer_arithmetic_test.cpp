@@ -137,7 +137,8 @@ TScorerResult ScoreWithSearchMode(TChessboard* node, std::uint32_t sh, std::uint
   node->m_ucSearchMode = mode;
   TMove moves[MAX_MOVES];
   const int count = scorertest::LegalReplies(node, moves);
-  const TScorerResult result = FilterAndOrderBlackMoves<false, false, false>(*node, count, moves);
+  const TScorerResult result =
+      FilterAndOrderBlackMoves<TScorerMode::Search, TScorerLog::Silent, TScorerNodes::Search>(*node, count, moves);
   out.assign(moves, moves + count);
   return result;
 }

@@ -51,7 +51,9 @@ TEST(ScorerDefenceReportTests, AReplyWhiteCannotMeetIsReportedNotDecided) {
       root->m_ucSearchMode = row.mode;
       TMove moves[MAX_MOVES];
       const int count = scorertest::LegalReplies(root.get(), moves);
-      const TScorerResult result = FilterAndOrderBlackMoves<false, false, true>(*root.get(), count, moves);
+      const TScorerResult result =
+          FilterAndOrderBlackMoves<TScorerMode::Search, TScorerLog::Silent, TScorerNodes::DefenceAnalysis>(
+              *root.get(), count, moves);
       EXPECT_EQ(result.m_Verdict, TScorerVerdict::Kept) << row.what;
       EXPECT_EQ(result.m_ucKept, count) << row.what;
       const auto& listed = problem.m_vPreferredFirstMoves;
@@ -78,7 +80,9 @@ TEST(ScorerDefenceReportTests, AReplyWhiteCannotMeetIsReportedNotDecided) {
     root->m_pProblem = &problem;
     TMove moves[MAX_MOVES];
     const int count = scorertest::LegalReplies(root.get(), moves);
-    const TScorerResult result = FilterAndOrderBlackMoves<false, false, true>(*root.get(), count, moves);
+    const TScorerResult result =
+        FilterAndOrderBlackMoves<TScorerMode::Search, TScorerLog::Silent, TScorerNodes::DefenceAnalysis>(*root.get(),
+                                                                                                         count, moves);
     EXPECT_EQ(result.m_Verdict, TScorerVerdict::Kept);
     EXPECT_EQ(problem.m_vPreferredFirstMoves.size(), 1u);
     EXPECT_EQ(Reported(), (std::vector<std::string>{"Ra8-a1", "Ra8-a1"}));
@@ -88,7 +92,8 @@ TEST(ScorerDefenceReportTests, AReplyWhiteCannotMeetIsReportedNotDecided) {
   root->m_uiSpecialHeuristics = SH_KEEPKINGONTHEEDGE;
   TMove moves[MAX_MOVES];
   const int count = scorertest::LegalReplies(root.get(), moves);
-  const TScorerResult plain = FilterAndOrderBlackMoves<false, false, false>(*root.get(), count, moves);
+  const TScorerResult plain = FilterAndOrderBlackMoves<TScorerMode::Search, TScorerLog::Silent, TScorerNodes::Search>(
+      *root.get(), count, moves);
   EXPECT_EQ(plain.m_Verdict, TScorerVerdict::NoMate);
 }
 
@@ -105,7 +110,9 @@ TEST(ScorerDefenceReportTests, ANearRepetitionIsReportedAndCutsInSearchModeTwo) 
     line.node->m_ucSearchMode = mode;
     TMove moves[MAX_MOVES];
     const int count = scorertest::LegalReplies(line.node, moves);
-    const TScorerResult result = FilterAndOrderBlackMoves<false, false, true>(*line.node, count, moves);
+    const TScorerResult result =
+        FilterAndOrderBlackMoves<TScorerMode::Search, TScorerLog::Silent, TScorerNodes::DefenceAnalysis>(*line.node,
+                                                                                                         count, moves);
     EXPECT_EQ(result.m_Verdict, TScorerVerdict::Repetition) << "search mode " << int{mode};
     const auto& listed = problem.m_vPreferredFirstMoves;
     ASSERT_EQ(listed.size(), mode == 2 ? 1u : 0u) << "search mode " << int{mode};

@@ -193,8 +193,8 @@ TEST(KingMoveRuleTests, TheLastPawnDistanceNeedsAWhitePawn) {
   b->m_usStateFlags |= SF_WRONG_BISHOP;
   const int count = scorertest::LegalReplies(a.get(), plain);
   scorertest::LegalReplies(b.get(), marked);
-  FilterAndOrderBlackMoves<false, false, false>(*a.get(), count, plain);
-  FilterAndOrderBlackMoves<false, false, false>(*b.get(), count, marked);
+  FilterAndOrderBlackMoves<TScorerMode::Search, TScorerLog::Silent, TScorerNodes::Search>(*a.get(), count, plain);
+  FilterAndOrderBlackMoves<TScorerMode::Search, TScorerLog::Silent, TScorerNodes::Search>(*b.get(), count, marked);
   EXPECT_EQ(movetest::Texts(plain, count), movetest::Texts(marked, count));
   for (int i = 0; i < count; ++i) EXPECT_EQ(plain[i].m_ucExtra, marked[i].m_ucExtra) << movetest::MoveText(plain[i]);
 

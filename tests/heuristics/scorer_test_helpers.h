@@ -38,13 +38,21 @@ inline TScorerResult CallScorer(TInstance instance, TChessboard& node, int count
                                            : FilterAndOrderBlackMovesReduced<false, false>(&node, count, moves));
   }
   if (instance.defence)
-    return instance.logMoves ? FilterAndOrderBlackMoves<false, true, true>(node, count, moves)
-                             : FilterAndOrderBlackMoves<false, false, true>(node, count, moves);
+    return instance.logMoves
+               ? FilterAndOrderBlackMoves<TScorerMode::Search, TScorerLog::Logged, TScorerNodes::DefenceAnalysis>(
+                     node, count, moves)
+               : FilterAndOrderBlackMoves<TScorerMode::Search, TScorerLog::Silent, TScorerNodes::DefenceAnalysis>(
+                     node, count, moves);
   if (instance.forcedMate)
-    return instance.logMoves ? FilterAndOrderBlackMoves<true, true, false>(node, count, moves)
-                             : FilterAndOrderBlackMoves<true, false, false>(node, count, moves);
-  return instance.logMoves ? FilterAndOrderBlackMoves<false, true, false>(node, count, moves)
-                           : FilterAndOrderBlackMoves<false, false, false>(node, count, moves);
+    return instance.logMoves
+               ? FilterAndOrderBlackMoves<TScorerMode::ForcedMate, TScorerLog::Logged, TScorerNodes::Search>(
+                     node, count, moves)
+               : FilterAndOrderBlackMoves<TScorerMode::ForcedMate, TScorerLog::Silent, TScorerNodes::Search>(
+                     node, count, moves);
+  return instance.logMoves ? FilterAndOrderBlackMoves<TScorerMode::Search, TScorerLog::Logged, TScorerNodes::Search>(
+                                 node, count, moves)
+                           : FilterAndOrderBlackMoves<TScorerMode::Search, TScorerLog::Silent, TScorerNodes::Search>(
+                                 node, count, moves);
 }
 
 // Black to move: the evasions in check, else every man's moves from a1 up.
@@ -75,7 +83,8 @@ inline std::set<std::string> Refutations(TChessboard* node) {
 inline std::vector<std::string> ScorerOrder(TChessboard* node, int* kept = nullptr) {
   TMove moves[MAX_MOVES];
   const int count = LegalReplies(node, moves);
-  const TScorerResult result = FilterAndOrderBlackMoves<false, false, false>(*node, count, moves);
+  const TScorerResult result =
+      FilterAndOrderBlackMoves<TScorerMode::Search, TScorerLog::Silent, TScorerNodes::Search>(*node, count, moves);
   if (kept != nullptr) *kept = result.m_ucKept;
   return movetest::Texts(moves, count);
 }

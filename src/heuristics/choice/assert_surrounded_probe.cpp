@@ -42,24 +42,13 @@ TProbe Search(TChessboard* board, int moves, bool quickerProbe);
 // A reply that repeats a position of the line within the problem's
 // repetition limit (its stipulated plies) fails the White move.
 bool IsEveryReplyAnswered(TChessboard* child, int moves) {
-  TMove replies[MAX_MOVES];
-  const int count = ListBlackRepliesOfSide(child, replies);
-  bool legal = false;
-  for (int i = 0; i < count; ++i) {
-    TChessboard* after = CopyIntoChildSlot(child);
-    if (after == nullptr) return false;
-    TMove reply = replies[i];
-    const std::uint8_t made = MakeBlackMove(after, reply, false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL) return false;
-    legal = true;
+  return EveryBlackReplyPasses(child, [moves](TChessboard* after) {
     if (RepeatsEarlierPosition(after)) return false;
     const TChessboard saved = *after;
     const TProbe answer = Search(after, moves, true);
     *after = saved;
-    if (answer == TProbe::NoMate) return false;
-  }
-  return legal || child->m_cBlackKingChecker != CHECKER_NONE;
+    return answer != TProbe::NoMate;
+  });
 }
 
 // White to move with `moves` moves left. The top level goes without the

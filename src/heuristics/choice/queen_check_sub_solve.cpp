@@ -169,7 +169,8 @@ bool FindMateBlackToMove(TChessboard* b) {
   TMove replies[MAX_MOVES];
   int count = ListBlackRepliesOfSide(b, replies);
   if (count >= 3 && b->m_usPliesLeft >= 4) {
-    count = ScorerCode(FilterAndOrderBlackMoves<false, false, false>(*b, count, replies));
+    count = ScorerCode(
+        FilterAndOrderBlackMoves<TScorerMode::Search, TScorerLog::Silent, TScorerNodes::Search>(*b, count, replies));
     if (count < 0) return false;
   }
   if (count == 0) return true;

@@ -23,13 +23,11 @@ bool HasQuietCaptureKeepingMateThreat(TChessboard* board) {
     if (!IsWhite(board->m_ucSquares[s])) continue;
     TMove captures[FIGURE_CAPTURES_CAPACITY];
     const int n = GenerateWhiteCaptures(board, s, captures);
-    for (int i = 0; i < n; ++i) {
-      TChessboard* child = CopyIntoChildSlot(board);
-      if (child == nullptr) return false;
-      if (MakeWhiteMove(child, captures[i]) == MAKE_MOVE_REFUSED) continue;
-      if (child->m_cBlackKingChecker != CHECKER_NONE || IsLastMovedWhitePieceEnPrise(child)) continue;
-      if (TestMateInOneAfterBlackPass(child)) return true;
-    }
+    const bool keeps = SomeListedWhiteMovePasses(board, captures, n, [](TChessboard* child) {
+      return child->m_cBlackKingChecker == CHECKER_NONE && !IsLastMovedWhitePieceEnPrise(child) &&
+             TestMateInOneAfterBlackPass(child);
+    });
+    if (keeps) return true;
   }
   return false;
 }

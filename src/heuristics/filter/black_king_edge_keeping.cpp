@@ -82,24 +82,9 @@ bool CanWhiteKeepBlackKingOnEdge(TChessboard* board, int depth, bool distance) {
 }
 
 bool CanWhiteKeepBlackKingOnEdgeAfterCheck(TChessboard* board, int depth, bool distance) {
-  TMove moves[MAX_MOVES];
-  const int n = ListBlackRepliesOfSide(board, moves);
-  bool made = false;
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove move = moves[i];
-    const std::uint8_t result = MakeBlackMove(child, move, false);
-    if (result == MAKE_MOVE_REFUSED) continue;
-    if (result == MAKE_MOVE_DOUBTFUL) return false;
-    made = true;
-    if (IsOnEdge(child) && (!distance || KingsDistance(child) <= 2)) continue;
-    if (depth > 1) {
-      if (!CanWhiteKeepBlackKingOnEdge(child, depth - 1, distance)) return false;
-      continue;
-    }
-    if (IsWhiteMateInOne(child) || CanWhitePawnPromoteByForce(child)) continue;
-    if (!QueenDealsWithFigures(child)) return false;
-  }
-  return made || board->m_cBlackKingChecker != CHECKER_NONE;
+  return EveryBlackReplyPasses(board, [depth, distance](TChessboard* child) {
+    if (IsOnEdge(child) && (!distance || KingsDistance(child) <= 2)) return true;
+    if (depth > 1) return CanWhiteKeepBlackKingOnEdge(child, depth - 1, distance);
+    return IsWhiteMateInOne(child) || CanWhitePawnPromoteByForce(child) || QueenDealsWithFigures(child);
+  });
 }

@@ -542,7 +542,9 @@ std::int16_t TEvaluation<SweepingRook, SecondPass, RootMoves>::ReviewTwoSurvivor
     E.m_bPreAnalysis = kept.m_bPreAnalysis;
     E.m_cPawnSquare = kept.m_cPawnSquare;
     E.m_shNodeKingZoneBalance = kept.m_shNodeKingZoneBalance;
-    return EvaluateWhiteMove<SweepingRook, false, RootMoves>(N, E, false, m_bPinCount, m_bInCheck);
+    constexpr TEvaluationNode kNode = SweepingRook ? TEvaluationNode::SweepingRook : TEvaluationNode::Plain;
+    constexpr TEvaluationMoves kMoves = RootMoves ? TEvaluationMoves::Root : TEvaluationMoves::Node;
+    return EvaluateWhiteMove<kNode, TEvaluationPass::First, kMoves>(N, E, false, m_bPinCount, m_bInCheck);
   }
   // Step 22b: many men near the Black king.
   if (!(N->m_usStateFlags & SF_ROOT_UNFILTERED) || (N->m_usNodeFlags & NF_DEPTH_VARIANT) || MenByFigureCounts(N) < 12)
@@ -791,17 +793,23 @@ std::int16_t TEvaluation<SweepingRook, SecondPass, RootMoves>::Run() {
 
 }  // namespace
 
-template <bool SweepingRook, bool SecondPass, bool RootMoves>
+template <TEvaluationNode Node, TEvaluationPass Pass, TEvaluationMoves Moves>
 std::int16_t EvaluateWhiteMove(TChessboard* node, TMoveEvaluation& e, bool quick, bool pinCount, bool inCheck) {
-  TEvaluation<SweepingRook, SecondPass, RootMoves> evaluation(node, e, quick, pinCount, inCheck);
+  TEvaluation<Node == TEvaluationNode::SweepingRook, Pass == TEvaluationPass::Second, Moves == TEvaluationMoves::Root>
+      evaluation(node, e, quick, pinCount, inCheck);
   return evaluation.Run();
 }
 
-template std::int16_t EvaluateWhiteMove<false, false, false>(TChessboard*, TMoveEvaluation&, bool, bool, bool);
-template std::int16_t EvaluateWhiteMove<true, false, false>(TChessboard*, TMoveEvaluation&, bool, bool, bool);
-template std::int16_t EvaluateWhiteMove<false, true, false>(TChessboard*, TMoveEvaluation&, bool, bool, bool);
-template std::int16_t EvaluateWhiteMove<true, true, false>(TChessboard*, TMoveEvaluation&, bool, bool, bool);
-template std::int16_t EvaluateWhiteMove<false, false, true>(TChessboard*, TMoveEvaluation&, bool, bool, bool);
+template std::int16_t EvaluateWhiteMove<TEvaluationNode::Plain, TEvaluationPass::First, TEvaluationMoves::Node>(
+    TChessboard*, TMoveEvaluation&, bool, bool, bool);
+template std::int16_t EvaluateWhiteMove<TEvaluationNode::SweepingRook, TEvaluationPass::First, TEvaluationMoves::Node>(
+    TChessboard*, TMoveEvaluation&, bool, bool, bool);
+template std::int16_t EvaluateWhiteMove<TEvaluationNode::Plain, TEvaluationPass::Second, TEvaluationMoves::Node>(
+    TChessboard*, TMoveEvaluation&, bool, bool, bool);
+template std::int16_t EvaluateWhiteMove<TEvaluationNode::SweepingRook, TEvaluationPass::Second, TEvaluationMoves::Node>(
+    TChessboard*, TMoveEvaluation&, bool, bool, bool);
+template std::int16_t EvaluateWhiteMove<TEvaluationNode::Plain, TEvaluationPass::First, TEvaluationMoves::Root>(
+    TChessboard*, TMoveEvaluation&, bool, bool, bool);
 
 bool FindForcedMateAfterReply(TChessboard* board, int moves) {
   return ForcedMateRootHooks(board).FindForcedMateAfterReply(board, static_cast<std::uint16_t>(moves)) == 1;

@@ -13,25 +13,40 @@
 // leads to a transposition. With the quick flag and exactly two survivors
 // the candidate is evaluated once more without it.
 //
-// Members: SweepingRook (SH_SWEEPINGWHITEROOK's node: mates in one with the
-// moving rules, the full-width mate in two, the search node without
-// register probes), SecondPass (the filter's second look at a tie: every
-// free-piece reply counted), RootMoves (the root preparation: a longer
-// long-line rule, no in-check flag).
+// The switches, one instance each: the node, the pass and the moves.
 
 #include <cstdint>
 
 #include "board/chessboard.h"
 #include "board/move_evaluation.h"
 
-template <bool SweepingRook, bool SecondPass, bool RootMoves>
+// SweepingRook: SH_SWEEPINGWHITEROOK's node, mates in one with the moving
+// rules, the full-width mate in two, the search node without register
+// probes.
+enum class TEvaluationNode : std::uint8_t { Plain, SweepingRook };
+
+// Second: the filter's second look at a tie, every free-piece reply counted.
+enum class TEvaluationPass : std::uint8_t { First, Second };
+
+// Root: the root preparation's moves, a longer long-line rule, no in-check
+// flag.
+enum class TEvaluationMoves : std::uint8_t { Node, Root };
+
+template <TEvaluationNode Node, TEvaluationPass Pass, TEvaluationMoves Moves>
 std::int16_t EvaluateWhiteMove(TChessboard* node, TMoveEvaluation& e, bool quick, bool pinCount, bool inCheck);
 
-extern template std::int16_t EvaluateWhiteMove<false, false, false>(TChessboard*, TMoveEvaluation&, bool, bool, bool);
-extern template std::int16_t EvaluateWhiteMove<true, false, false>(TChessboard*, TMoveEvaluation&, bool, bool, bool);
-extern template std::int16_t EvaluateWhiteMove<false, true, false>(TChessboard*, TMoveEvaluation&, bool, bool, bool);
-extern template std::int16_t EvaluateWhiteMove<true, true, false>(TChessboard*, TMoveEvaluation&, bool, bool, bool);
-extern template std::int16_t EvaluateWhiteMove<false, false, true>(TChessboard*, TMoveEvaluation&, bool, bool, bool);
+extern template std::int16_t EvaluateWhiteMove<TEvaluationNode::Plain, TEvaluationPass::First, TEvaluationMoves::Node>(
+    TChessboard*, TMoveEvaluation&, bool, bool, bool);
+extern template std::int16_t EvaluateWhiteMove<TEvaluationNode::SweepingRook, TEvaluationPass::First,
+                                               TEvaluationMoves::Node>(TChessboard*, TMoveEvaluation&, bool, bool,
+                                                                       bool);
+extern template std::int16_t EvaluateWhiteMove<TEvaluationNode::Plain, TEvaluationPass::Second, TEvaluationMoves::Node>(
+    TChessboard*, TMoveEvaluation&, bool, bool, bool);
+extern template std::int16_t EvaluateWhiteMove<TEvaluationNode::SweepingRook, TEvaluationPass::Second,
+                                               TEvaluationMoves::Node>(TChessboard*, TMoveEvaluation&, bool, bool,
+                                                                       bool);
+extern template std::int16_t EvaluateWhiteMove<TEvaluationNode::Plain, TEvaluationPass::First, TEvaluationMoves::Root>(
+    TChessboard*, TMoveEvaluation&, bool, bool, bool);
 
 // The forced-mate search of a reply to the evaluated move (board: after
 // the reply, White to move): White forces mate within 2 x moves - 1 plies

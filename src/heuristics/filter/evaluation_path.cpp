@@ -205,10 +205,14 @@ void ComputeEvaluationFacts(TFilterCall& call, TEvaluationFacts& f) {
 std::int16_t Evaluate(TChessboard* N, TMoveEvaluation& e, bool secondPass, bool quick, bool pinCount, bool inCheck) {
   const bool sweeping = (N->m_uiSpecialHeuristics & SH_SWEEPINGWHITEROOK) != 0;
   if (secondPass)
-    return sweeping ? EvaluateWhiteMove<true, true, false>(N, e, quick, pinCount, inCheck)
-                    : EvaluateWhiteMove<false, true, false>(N, e, quick, pinCount, inCheck);
-  return sweeping ? EvaluateWhiteMove<true, false, false>(N, e, quick, pinCount, inCheck)
-                  : EvaluateWhiteMove<false, false, false>(N, e, quick, pinCount, inCheck);
+    return sweeping ? EvaluateWhiteMove<TEvaluationNode::SweepingRook, TEvaluationPass::Second, TEvaluationMoves::Node>(
+                          N, e, quick, pinCount, inCheck)
+                    : EvaluateWhiteMove<TEvaluationNode::Plain, TEvaluationPass::Second, TEvaluationMoves::Node>(
+                          N, e, quick, pinCount, inCheck);
+  return sweeping ? EvaluateWhiteMove<TEvaluationNode::SweepingRook, TEvaluationPass::First, TEvaluationMoves::Node>(
+                        N, e, quick, pinCount, inCheck)
+                  : EvaluateWhiteMove<TEvaluationNode::Plain, TEvaluationPass::First, TEvaluationMoves::Node>(
+                        N, e, quick, pinCount, inCheck);
 }
 
 void PrepareRecord(const TEvaluationFacts& f, TMoveEvaluation& e, TMove move) {

@@ -240,13 +240,7 @@ bool CanBlackWinFigureWithinPlies(TChessboard* board, int s, int plies) {
     TMove m = moves[i];
     if (child != nullptr && MakeBlackMove(child, m, false) != MAKE_MOVE_REFUSED) return true;
   }
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove m = moves[i];
-    const std::uint8_t made = MakeBlackMove(child, m, false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL) return true;
+  return SomeListedBlackMoveEscapes(board, moves, n, [s, plies](TChessboard* child) {
     TMove replies[MAX_MOVES];
     const int r = ListWhiteMovesOfSide(child, replies);
     bool holds = true;
@@ -258,9 +252,8 @@ bool CanBlackWinFigureWithinPlies(TChessboard* board, int s, int plies) {
       const int followed = w.m_ucFrom == s ? w.m_ucTo : s;
       holds = CanBlackWinFigureWithinPlies(grandchild, followed, plies - 2);
     }
-    if (holds) return true;
-  }
-  return false;
+    return holds;
+  });
 }
 
 void ApplyFigureMoveRules(const TFilterCall& call, THeuristicFacts& f, THeuristicCandidate& c) {

@@ -42,18 +42,10 @@ bool EveryReplyLoses(TChessboard* board, std::uint16_t depth) {
     n = TReplies::Score(board, n, replies);
     if (n == REFUTED) return false;
   }
-  bool made = false;
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    const std::uint8_t result = MakeBlackMove(child, replies[i], false);
-    if (result == MAKE_MOVE_REFUSED) continue;
-    made = true;
-    if (result == MAKE_MOVE_DOUBTFUL) return false;
+  return EveryListedBlackReplyPasses(board, replies, n, [depth](TChessboard* child) {
     if (depth < SCORE_BLACK_FROM_DEPTH && TReplies::Doubtful(child)) return false;
-    if (!SearchWhite<TReplies>(child, static_cast<std::uint16_t>(depth - 1), false, nullptr)) return false;
-  }
-  return made || board->m_cBlackKingChecker != CHECKER_NONE;
+    return SearchWhite<TReplies>(child, static_cast<std::uint16_t>(depth - 1), false, nullptr);
+  });
 }
 
 template <class TReplies>

@@ -200,15 +200,7 @@ bool IsWhiteMateInOneAfterBlackPass(TChessboard* board) {
 bool CanBlackEscapeMateInOneOnSquare(TChessboard* board, int square) {
   TMove moves[MAX_MOVES];
   const int n = ListBlackMenReachingSquare(board, FileOf(square), RankOf(square), moves, NO_SQUARE);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove move = moves[i];
-    const std::uint8_t made = MakeBlackMove(child, move, false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL || !IsWhiteMateInOne(child)) return true;
-  }
-  return false;
+  return SomeListedBlackMoveEscapes(board, moves, n, [](TChessboard* child) { return !IsWhiteMateInOne(child); });
 }
 
 bool CanBlackCoverSquareAfterMove(TChessboard* board, int mateSquare, int threatSquare) {

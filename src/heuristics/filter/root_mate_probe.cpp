@@ -191,7 +191,8 @@ bool MateProbeBlackToMove(TChessboard* b, int d, TSolutionTreeNode* tree, bool* 
   // out a reply Black could play.
   n = DropIllegalBlackMoves(b, replies, static_cast<std::uint8_t>(n));
   const int legal = n;
-  const TScorerResult scored = FilterAndOrderBlackMoves<false, false, false>(*b, n, replies);
+  const TScorerResult scored =
+      FilterAndOrderBlackMoves<TScorerMode::Search, TScorerLog::Silent, TScorerNodes::Search>(*b, n, replies);
   if (ScorerCode(scored) < 0) return false;
   n = scored.m_Verdict == TScorerVerdict::DecidedByReply ? 1 : scored.m_ucKept;
   if (n < legal) *proven = false;

@@ -49,21 +49,11 @@ int WhiteToMove(TChessboard* board, int plies, int threshold, int gain, TMove* l
 }
 
 int BlackToMove(TChessboard* board, int plies, int threshold, int gain) {
-  TMove replies[MAX_MOVES];
-  const int n = ListBlackRepliesOfSide(board, replies);
-  const bool inCheck = board->m_cBlackKingChecker != CHECKER_NONE;
-  bool made = false;
-  for (int i = 0; i < n; ++i) {
-    const int lost = MoveGain(board, replies[i]);
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return 0;
-    const std::uint8_t result = MakeBlackMove(child, replies[i], false);
-    if (result == MAKE_MOVE_REFUSED) continue;
-    if (result == MAKE_MOVE_DOUBTFUL) return 0;
-    made = true;
-    if (CanWhiteWinMaterialWithinPlies(child, plies - 1, threshold, gain - lost, nullptr) == 0) return 0;
-  }
-  return made || inCheck ? 1 : 0;
+  const bool every = EveryBlackReplyPasses(board, [board, plies, threshold, gain](TChessboard* child, TMove reply) {
+    const int lost = MoveGain(board, reply);
+    return CanWhiteWinMaterialWithinPlies(child, plies - 1, threshold, gain - lost, nullptr) != 0;
+  });
+  return every ? 1 : 0;
 }
 
 }  // namespace

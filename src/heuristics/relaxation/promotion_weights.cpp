@@ -7,6 +7,7 @@
 #include "board/pins_and_exposure.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
+#include "heuristics/common/promotion_after_every_reply.h"
 #include "heuristics/common/white_attack_tests.h"
 #include "predicates/black_checking_moves.h"
 #include "predicates/promotion_chances.h"
@@ -117,21 +118,7 @@ bool WhitePromotesWithWhiteToMove(TChessboard* board) {
 }
 
 bool WhitePromotesAfterEveryBlackReply(TChessboard* board) {
-  if (board->m_ucFigureCounts[FC_WHITE_PAWNS] == 0) return false;
-  TMove replies[MAX_MOVES];
-  const int count = ListBlackRepliesOfSide(board, replies);
-  bool anyLegal = false;
-  for (int i = 0; i < count; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove reply = replies[i];
-    const std::uint8_t made = MakeBlackMove(child, reply, false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL) return false;
-    anyLegal = true;
-    if (!CanWhitePawnPromoteByForce(child)) return false;
-  }
-  return anyLegal;
+  return board->m_ucFigureCounts[FC_WHITE_PAWNS] != 0 && DoesEveryBlackReplyLetPawnPromote(board);
 }
 
 }  // namespace

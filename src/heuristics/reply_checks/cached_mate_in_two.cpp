@@ -18,21 +18,9 @@ constexpr std::uint16_t kPlies = 3;
 constexpr int kOppositionReach = 3;
 
 // Every Black reply to the candidate made on `child` is met by a mate in one.
+// No reply: a mate only in check (a stalemate is none).
 bool EveryReplyMatedInOne(TChessboard* child) {
-  TMove replies[MAX_MOVES];
-  const int n = ListBlackRepliesOfSide(child, replies);
-  bool made = false;
-  for (int i = 0; i < n; ++i) {
-    TChessboard* after = CopyIntoChildSlot(child);
-    if (after == nullptr) return false;
-    TMove reply = replies[i];
-    const std::uint8_t r = MakeBlackMove(after, reply, false);
-    if (r == MAKE_MOVE_REFUSED) continue;
-    if (r != MAKE_MOVE_MADE || !IsWhiteMateInOne(after)) return false;
-    made = true;
-  }
-  // No reply: a mate only in check (a stalemate is none).
-  return made || child->m_cBlackKingChecker != CHECKER_NONE;
+  return EveryBlackReplyPasses(child, [](TChessboard* after) { return IsWhiteMateInOne(after); });
 }
 
 bool AnyCandidateMates(TChessboard* board, const TMove* moves, int count) {

@@ -15,6 +15,7 @@
 #include "board/square_lift.h"
 #include "heuristics/common/choice_material_predicates.h"
 #include "heuristics/common/king_zone_counts.h"
+#include "heuristics/common/promotion_after_every_reply.h"
 #include "heuristics/common/reply_check_call.h"
 #include "heuristics/reply_checks/edge_predicates.h"
 #include "predicates/black_checking_moves.h"

@@ -9,6 +9,7 @@
 #include "board/make_white_move.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
+#include "heuristics/common/promotion_after_every_reply.h"
 #include "heuristics/common/reply_check_call.h"
 #include "heuristics/reply_checks/promotion_predicates.h"
 #include "predicates/black_checking_moves.h"
@@ -127,13 +128,7 @@ bool CanWhitePawnPromoteSoon(TChessboard* board) {
 }
 
 bool CanWhiteSealKingFromCentre(TChessboard* board) {
-  TMove moves[MAX_MOVES];
-  const int n = ListWhiteMovesOfSide(board, moves);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove move = moves[i];
-    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
+  return SomeWhiteMovePasses(board, [](TChessboard* child) {
     const int kf = child->m_cBlackKingFile, kr = child->m_cBlackKingRank;
     bool sealed = true;
     for (int df = -1; df <= 1 && sealed; ++df)
@@ -142,9 +137,8 @@ bool CanWhiteSealKingFromCentre(TChessboard* board) {
         if ((df == 0 && dr == 0) || f < 1 || f > 6 || r < 1 || r > 6) continue;
         sealed = IsBlack(child->m_ucSquares[SquareAt(f, r)]) || IsSquareAttackedByWhite(child, f, r);
       }
-    if (sealed) return true;
-  }
-  return false;
+    return sealed;
+  });
 }
 
 std::uint8_t CountWhiteHeavyPiecesNearKingZone(const TChessboard* board) {
@@ -189,22 +183,6 @@ std::uint8_t CountBlackKingFlightsUpToTwo(const TChessboard* board) {
       if (!IsSquareAttackedByWhite(board, f, r) && ++n == 2) return 2;
     }
   return static_cast<std::uint8_t>(n);
-}
-
-bool DoesEveryBlackReplyLetPawnPromote(TChessboard* b) {
-  TMove replies[MAX_MOVES];
-  const int n = ListBlackRepliesOfSide(b, replies);
-  bool made = false;
-  for (int i = 0; i < n; ++i) {
-    TChessboard* after = CopyIntoChildSlot(b);
-    if (after == nullptr) return false;
-    TMove reply = replies[i];
-    const std::uint8_t r = MakeBlackMove(after, reply, false);
-    if (r == MAKE_MOVE_REFUSED) continue;
-    if (r != MAKE_MOVE_MADE || !CanWhitePawnPromoteByForce(after)) return false;
-    made = true;
-  }
-  return made;
 }
 
 }  // namespace reply_checks

@@ -36,10 +36,6 @@ bool HasWhiteDiscoveredCheckScreen(const TChessboard* board);
 // The king's flights (the king staying on its square), counted up to 2.
 std::uint8_t CountBlackKingFlightsUpToTwo(const TChessboard* board);
 
-// Black to move: Black has a reply, and after each (a doubtful one fails)
-// a White pawn promotes by force.
-bool DoesEveryBlackReplyLetPawnPromote(TChessboard* board);
-
 // The sixth-rank run of the promotion-soon test: a White pawn on the sixth
 // rank that reaches the eighth in two moves, White to move and not in check.
 bool CanSixthRankPawnPromote(TChessboard* board);

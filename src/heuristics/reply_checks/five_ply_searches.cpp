@@ -51,21 +51,14 @@ template <TForm Form>
 bool HasForcingContinuation(TChessboard* board) {
   TMove checks[MAX_MOVES];
   const int count = GenerateWhiteCheckingMoves(board, checks);
-  for (int i = 0; i < count; ++i) {
-    TChessboard* after = CopyIntoChildSlot(board);
-    TMove move = checks[i];
-    if (MakeWhiteMove(after, move) != MAKE_MOVE_REFUSED && SecondMoveMates<Form>(after, move)) return true;
-  }
+  const auto mates = [](TChessboard* after, TMove move) { return SecondMoveMates<Form>(after, move); };
+  if (SomeListedWhiteMovePasses(board, checks, count, mates)) return true;
   if constexpr (Form == TForm::ByChecks) return false;
   for (int square = 0; square < 64; ++square) {
     if (!IsWhite(board->m_ucSquares[square])) continue;
     TMove captures[FIGURE_CAPTURES_CAPACITY];
     const int n = GenerateWhiteCaptures(board, square, captures);
-    for (int i = 0; i < n; ++i) {
-      TChessboard* after = CopyIntoChildSlot(board);
-      TMove move = captures[i];
-      if (MakeWhiteMove(after, move) != MAKE_MOVE_REFUSED && SecondMoveMates<Form>(after, move)) return true;
-    }
+    if (SomeListedWhiteMovePasses(board, captures, n, mates)) return true;
   }
   return false;
 }

@@ -50,27 +50,15 @@ bool WhiteStep(TChessboard* board, int plies, int balance, TMaterialWinAccept ac
 }
 
 bool BlackStep(TChessboard* board, int plies, int balance, TMaterialWinAccept accept) {
-  TMove replies[MAX_MOVES];
-  const int n = ListBlackRepliesOfSide(board, replies);
-  bool made = false;
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    const TMove reply = replies[i];
+  return EveryBlackReplyPasses(board, [board, plies, balance, accept](TChessboard* child, TMove reply) {
     int loss = 0;
     if (!reply.IsNull()) {
       const TFigureCode taken = board->m_ucSquares[reply.m_ucTo];
       loss = taken == WHITE_PAWN && RankOf(reply.m_ucTo) == kSeventhRank ? kSeventhRankPawnValue : ValueOfMan(taken);
       loss += PromotionValue(reply, kBlackPromotionCost);
     }
-    TMove played = reply;
-    const std::uint8_t result = MakeBlackMove(child, played, false);
-    if (result == MAKE_MOVE_DOUBTFUL) return false;
-    if (result == MAKE_MOVE_REFUSED) continue;
-    made = true;
-    if (!CanWhiteWinMaterialByForce(child, plies - 1, balance - loss, accept)) return false;
-  }
-  return made || board->m_cBlackKingChecker != CHECKER_NONE;
+    return CanWhiteWinMaterialByForce(child, plies - 1, balance - loss, accept);
+  });
 }
 
 }  // namespace

@@ -98,20 +98,12 @@ bool IsWhiteMateInTwoByForcingMove(TChessboard* board) {
   if (board->m_cWhiteKingChecker != CHECKER_NONE) {
     TMove evasions[MAX_MOVES];
     const int n = GenerateWhiteEvasions(board, evasions);
-    for (int i = 0; i < n; ++i) {
-      TChessboard* after = CopyIntoChildSlot(board);
-      if (after == nullptr) return false;
-      TMove move = evasions[i];
-      if (MakeWhiteMove(after, move) == MAKE_MOVE_REFUSED) continue;
-      if (after->m_cBlackKingChecker != CHECKER_NONE) {
-        if (BlackHasLegalMove(after) == 0) return true;
-        continue;
-      }
+    return SomeListedWhiteMovePasses(board, evasions, n, [board](TChessboard* after, TMove move) {
+      if (after->m_cBlackKingChecker != CHECKER_NONE) return BlackHasLegalMove(after) == 0;
       const bool near = board->m_ucSquares[move.m_ucTo] != EMPTY && !move.IsNull() &&
                         KingDistance(move.m_ucTo, after->BlackKingSquare()) <= 1;
-      if ((near || IsCaptureFormingBatteryOrPin(after, move)) && AllBlackRepliesAllowMateInOne(after)) return true;
-    }
-    return false;
+      return (near || IsCaptureFormingBatteryOrPin(after, move)) && AllBlackRepliesAllowMateInOne(after);
+    });
   }
   // Step 2: the flight gate.
   bool pawnsOnly = false;
@@ -131,11 +123,7 @@ bool IsWhiteMateInTwoByForcingMove(TChessboard* board) {
     if (!IsWhite(board->m_ucSquares[square])) continue;
     TMove captures[FIGURE_CAPTURES_CAPACITY];
     const int n = GenerateWhiteCaptures(board, square, captures);
-    for (int i = 0; i < n; ++i) {
-      TChessboard* after = CopyIntoChildSlot(board);
-      TMove move = captures[i];
-      if (MakeWhiteMove(after, move) != MAKE_MOVE_REFUSED && CaptureMates(after, move)) return true;
-    }
+    if (SomeListedWhiteMovePasses(board, captures, n, CaptureMates)) return true;
   }
   return false;
 }

@@ -126,14 +126,7 @@ int CountForWhite(TChessboard* b, bool allowCaptures) {
 // White's answers: the evasions in check, else every White man's moves.
 template <class TEach>
 void ForEachWhiteAnswer(TChessboard* b, TEach each) {
-  TMove moves[MAX_MOVES];
-  const int n = ListWhiteMovesOfSide(b, moves);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(b);
-    if (child == nullptr) return;
-    TMove move = moves[i];
-    if (MakeWhiteMove(child, move) != MAKE_MOVE_REFUSED && !each(child)) return;
-  }
+  SomeWhiteMovePasses(b, [&each](TChessboard* child) { return !each(child); });
 }
 
 }  // namespace

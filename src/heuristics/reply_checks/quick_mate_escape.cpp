@@ -18,17 +18,10 @@ constexpr std::uint16_t kShortMatePlies = 2;
 bool CanBlackEscapeQuickMateLoop(TChessboard* board) {
   TMove moves[MAX_MOVES];
   const int n = ListBlackRepliesOfSide(board, moves);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove move = moves[i];
-    const std::uint8_t made = MakeBlackMove(child, move, false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL) return true;
-    if (IsMateDoubtfulAfterBlackMove(child, nullptr) != 0) return true;
-    if (SearchShortMateIteratively(child, kShortMatePlies, kShortMatePlies, true) != 0) return true;
-  }
-  return false;
+  return SomeListedBlackMoveEscapes(board, moves, n, [](TChessboard* child) {
+    return IsMateDoubtfulAfterBlackMove(child, nullptr) != 0 ||
+           SearchShortMateIteratively(child, kShortMatePlies, kShortMatePlies, true) != 0;
+  });
 }
 
 bool CanBlackEscapeQuickMate(TChessboard* board) {

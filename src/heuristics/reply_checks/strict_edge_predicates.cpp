@@ -102,19 +102,7 @@ bool IsBlackPawnPushHarmless(TChessboard* board) {
 }
 
 bool AreAllBlackRepliesMatedQuickly(TChessboard* board) {
-  TMove replies[MAX_MOVES];
-  const int n = ListBlackRepliesOfSide(board, replies);
-  bool made = false;
-  for (int i = 0; i < n; ++i) {
-    TChessboard* after = CopyIntoChildSlot(board);
-    if (after == nullptr) return false;
-    TMove reply = replies[i];
-    const std::uint8_t r = MakeBlackMove(after, reply, false);
-    if (r == MAKE_MOVE_REFUSED) continue;
-    if (r != MAKE_MOVE_MADE || !IsMateInTwoWithin3Plies(after)) return false;
-    made = true;
-  }
-  return made || board->m_cBlackKingChecker != CHECKER_NONE;
+  return EveryBlackReplyPasses(board, [](TChessboard* after) { return IsMateInTwoWithin3Plies(after); });
 }
 
 bool DidWhiteCaptureLeaveBlackPiecesBoxed(const TChessboard* board) {

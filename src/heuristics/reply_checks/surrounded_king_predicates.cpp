@@ -9,6 +9,7 @@
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
 #include "heuristics/common/near_black_king.h"
+#include "heuristics/common/promotion_after_every_reply.h"
 #include "heuristics/common/reply_check_call.h"
 #include "heuristics/reply_checks/edge_predicates.h"
 #include "heuristics/reply_checks/save_queen_tests.h"

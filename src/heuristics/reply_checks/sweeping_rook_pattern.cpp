@@ -111,20 +111,14 @@ bool CanForceSweepingRookPosition(TChessboard* board, std::uint8_t depth) {
   if (board->m_usPliesLeft <= 3) return false;
   TMove moves[MAX_MOVES];
   const int n = depth > 1 ? CollectSweepingRookCandidates(board, moves) : GenerateWhiteCheckingMoves(board, moves);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove move = moves[i];
-    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
+  return SomeListedWhiteMovePasses(board, moves, n, [depth](TChessboard* child) {
     TMove defence{};
     const bool single = depth < 2 ? FindSingleBlackDefenceWithFewFlights(child, &defence)
                                   : FindSingleBlackEscapeFromQuickMate(child, &defence);
-    if (!single) continue;
+    if (!single) return false;
     TChessboard* after = CopyIntoChildSlot(child);
-    if (after == nullptr || MakeBlackMove(after, defence, false) != MAKE_MOVE_MADE) continue;
-    if (IsSweepingWhiteRookPosition(after, true) ||
-        (depth > 0 && CanForceSweepingRookPosition(after, static_cast<std::uint8_t>(depth - 1))))
-      return true;
-  }
-  return false;
+    if (after == nullptr || MakeBlackMove(after, defence, false) != MAKE_MOVE_MADE) return false;
+    return IsSweepingWhiteRookPosition(after, true) ||
+           (depth > 0 && CanForceSweepingRookPosition(after, static_cast<std::uint8_t>(depth - 1)));
+  });
 }

@@ -80,8 +80,9 @@ TScorerResult RunScorer(TScorerCall& call, TMove* moves, int count) {
 
 }  // namespace
 
-template <bool ForcedMateMode, bool LogMoves, bool DefenceAnalysis>
+template <TScorerMode Mode, TScorerLog Log, TScorerNodes Nodes>
 TScorerResult FilterAndOrderBlackMoves(TChessboard& node, int count, TMove* moves) {
+  constexpr bool ForcedMateMode = Mode == TScorerMode::ForcedMate;
   TSearchStatePlain& st = State(&node);
   const bool wasActive = ScorerActive(st);
   if (!wasActive) OutermostScorerBoard(st) = &node;
@@ -91,11 +92,11 @@ TScorerResult FilterAndOrderBlackMoves(TChessboard& node, int count, TMove* move
   call.m_pNode = &node;
   call.m_pState = &st;
   call.m_bForcedMate = ForcedMateMode;
-  call.m_bLogMoves = LogMoves;
+  call.m_bLogMoves = Log == TScorerLog::Logged;
   // The defence analysis reports, where a rule would decide, the refutation
   // it found and goes on scoring; the repetition rule, make-move's doubt and
   // the temporary register decide as in the other instances.
-  call.m_bDefence = DefenceAnalysis;
+  call.m_bDefence = Nodes == TScorerNodes::DefenceAnalysis;
   call.m_bOrdersOnly = node.m_uiSpecialHeuristics == 0;
   call.m_uiSavedShWord = node.m_uiSpecialHeuristics;
   call.m_iSavedHeuristicsKey = node.m_iHeuristicsKey;
@@ -115,9 +116,15 @@ TScorerResult FilterAndOrderBlackMoves(TChessboard& node, int count, TMove* move
   return result;
 }
 
-template TScorerResult FilterAndOrderBlackMoves<false, false, false>(TChessboard&, int, TMove*);
-template TScorerResult FilterAndOrderBlackMoves<false, true, false>(TChessboard&, int, TMove*);
-template TScorerResult FilterAndOrderBlackMoves<true, false, false>(TChessboard&, int, TMove*);
-template TScorerResult FilterAndOrderBlackMoves<true, true, false>(TChessboard&, int, TMove*);
-template TScorerResult FilterAndOrderBlackMoves<false, false, true>(TChessboard&, int, TMove*);
-template TScorerResult FilterAndOrderBlackMoves<false, true, true>(TChessboard&, int, TMove*);
+template TScorerResult FilterAndOrderBlackMoves<TScorerMode::Search, TScorerLog::Silent, TScorerNodes::Search>(
+    TChessboard&, int, TMove*);
+template TScorerResult FilterAndOrderBlackMoves<TScorerMode::Search, TScorerLog::Logged, TScorerNodes::Search>(
+    TChessboard&, int, TMove*);
+template TScorerResult FilterAndOrderBlackMoves<TScorerMode::ForcedMate, TScorerLog::Silent, TScorerNodes::Search>(
+    TChessboard&, int, TMove*);
+template TScorerResult FilterAndOrderBlackMoves<TScorerMode::ForcedMate, TScorerLog::Logged, TScorerNodes::Search>(
+    TChessboard&, int, TMove*);
+template TScorerResult FilterAndOrderBlackMoves<TScorerMode::Search, TScorerLog::Silent, TScorerNodes::DefenceAnalysis>(
+    TChessboard&, int, TMove*);
+template TScorerResult FilterAndOrderBlackMoves<TScorerMode::Search, TScorerLog::Logged, TScorerNodes::DefenceAnalysis>(
+    TChessboard&, int, TMove*);

@@ -6,10 +6,10 @@
 // refutation comes first, and returns how many replies to search, or
 // decides the node outright.
 //
-// One body, compiled per switch: ForcedMateMode (the SH word is replaced by
+// One body, compiled per switch: the mode (the SH word is replaced by
 // SH_FINDFORCEDMATE alone while the call runs, another per-reply check, no
-// post-sort stage), LogMoves (the moves log gets the deciding reply), and
-// DefenceAnalysis (the instances of the defence-analysis nodes: the same
+// post-sort stage), the log (the moves log gets the deciding reply), and
+// the nodes (the instances of the defence-analysis nodes: the same
 // scoring, deciding nothing in search mode 2).
 //
 // With the node's SH word 0 the scorer only orders: it keeps every reply
@@ -19,14 +19,21 @@
 #include "board/chessboard.h"
 #include "board/move.h"
 #include "heuristics/scorer/scorer_result.h"
+#include "heuristics/scorer/scorer_switches.h"
 
-template <bool ForcedMateMode, bool LogMoves, bool DefenceAnalysis>
+template <TScorerMode Mode, TScorerLog Log, TScorerNodes Nodes>
 TScorerResult FilterAndOrderBlackMoves(TChessboard& node, int count, TMove* moves);
 
 // The instances the search calls.
-extern template TScorerResult FilterAndOrderBlackMoves<false, false, false>(TChessboard&, int, TMove*);
-extern template TScorerResult FilterAndOrderBlackMoves<false, true, false>(TChessboard&, int, TMove*);
-extern template TScorerResult FilterAndOrderBlackMoves<true, false, false>(TChessboard&, int, TMove*);
-extern template TScorerResult FilterAndOrderBlackMoves<true, true, false>(TChessboard&, int, TMove*);
-extern template TScorerResult FilterAndOrderBlackMoves<false, false, true>(TChessboard&, int, TMove*);
-extern template TScorerResult FilterAndOrderBlackMoves<false, true, true>(TChessboard&, int, TMove*);
+extern template TScorerResult FilterAndOrderBlackMoves<TScorerMode::Search, TScorerLog::Silent, TScorerNodes::Search>(
+    TChessboard&, int, TMove*);
+extern template TScorerResult FilterAndOrderBlackMoves<TScorerMode::Search, TScorerLog::Logged, TScorerNodes::Search>(
+    TChessboard&, int, TMove*);
+extern template TScorerResult
+FilterAndOrderBlackMoves<TScorerMode::ForcedMate, TScorerLog::Silent, TScorerNodes::Search>(TChessboard&, int, TMove*);
+extern template TScorerResult
+FilterAndOrderBlackMoves<TScorerMode::ForcedMate, TScorerLog::Logged, TScorerNodes::Search>(TChessboard&, int, TMove*);
+extern template TScorerResult FilterAndOrderBlackMoves<TScorerMode::Search, TScorerLog::Silent,
+                                                       TScorerNodes::DefenceAnalysis>(TChessboard&, int, TMove*);
+extern template TScorerResult FilterAndOrderBlackMoves<TScorerMode::Search, TScorerLog::Logged,
+                                                       TScorerNodes::DefenceAnalysis>(TChessboard&, int, TMove*);

@@ -69,14 +69,7 @@ bool HasBlackMateInTwo(TChessboard* board) {
 }
 
 bool HasWhiteMoveWithoutShortMate(TChessboard* board) {
-  TMove moves[MAX_MOVES];
-  const std::uint8_t n = ListWhiteMovesOfSide(board, moves);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    if (MakeWhiteMove(child, moves[i]) != MAKE_MOVE_REFUSED && !HasBlackMateInTwo(child)) return true;
-  }
-  return false;
+  return SomeWhiteMovePasses(board, [](TChessboard* child) { return !HasBlackMateInTwo(child); });
 }
 
 bool HasWhiteMoveSurvivingAllReplies(TChessboard* board) {

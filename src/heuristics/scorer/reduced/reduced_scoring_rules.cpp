@@ -16,6 +16,7 @@
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "heuristics/common/king_zone_counts.h"
+#include "heuristics/common/promotion_after_every_reply.h"
 #include "heuristics/scorer/capture_and_vacated_square_tests.h"
 #include "heuristics/scorer/node_facts.h"
 #include "heuristics/scorer/reduced/reduced_board_tests.h"
@@ -579,21 +580,7 @@ bool WhiteHasPromotionResource(TChessboard* child) {
       if (child->m_ucSquares[p] == WHITE_PAWN && SixthRankPawnAdvances(child, p)) return true;
     return false;
   }
-  if (child->m_ucFigureCounts[FC_WHITE_PAWNS] == 0) return false;
-  TMove replies[MAX_MOVES];
-  const int n = ListBlackRepliesOfSide(child, replies);
-  bool legal = false;
-  for (int i = 0; i < n; ++i) {
-    TChessboard* after = CopyIntoChildSlot(child);
-    if (after == nullptr) return false;
-    TMove reply = replies[i];
-    const std::uint8_t made = MakeBlackMove(after, reply, false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made != MAKE_MOVE_MADE) return false;
-    legal = true;
-    if (!CanWhitePawnPromoteByForce(after)) return false;
-  }
-  return legal;
+  return child->m_ucFigureCounts[FC_WHITE_PAWNS] != 0 && DoesEveryBlackReplyLetPawnPromote(child);
 }
 
 bool IsPinnedOffLine(const TChessboard* child, int t, int q) {
