@@ -1,7 +1,6 @@
 #include "register/register_buckets.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/critical_section.h"
 #include "platform/memory_status.h"
@@ -87,53 +86,11 @@ void ReleaseSortedBucket(TSortedBucket* bucket) {
 
 void FreeSortedBucket(TSortedBucket* bucket) { delete bucket; }
 
-namespace {
-
-std::int64_t BoardWord(const TFigureCode* squares, int word) {
-  std::int64_t value;
-  std::memcpy(&value, squares + 8 * word, sizeof value);
-  return value;
-}
-
-}  // namespace
-
-// A lower bound that skips the words the board is known to share with every
-// item still in the range: the range lies between two items (or its ends),
-// and what the board shares with both of them in board order it shares with
-// all between. Items of one slot tend to agree on most squares, so a plain
-// comparison would walk the same equal words at every step.
-TSortedBucketSearch SearchSortedBucket(const TTemporaryRegisterItem* first, const TTemporaryRegisterItem* end,
-                                       const TFigureCode* squares) {
-  constexpr int WORDS = 8;
-  std::size_t low = 0;
-  std::size_t high = static_cast<std::size_t>(end - first);
-  int sharedLow = 0;   // words shared with the item before low
-  int sharedHigh = 0;  // words shared with the item at high
-  while (low < high) {
-    const std::size_t middle = low + (high - low) / 2;
-    const TFigureCode* item = first[middle].m_Board.m_ucSquares;
-    int word = std::min(sharedLow, sharedHigh);
-    std::int64_t itemWord = 0;
-    std::int64_t boardWord = 0;
-    for (; word < WORDS; ++word) {
-      itemWord = BoardWord(item, word);
-      boardWord = BoardWord(squares, word);
-      if (itemWord != boardWord) break;
-    }
-    if (word < WORDS && itemWord < boardWord) {
-      low = middle + 1;
-      sharedLow = word;
-    } else {
-      high = middle;
-      sharedHigh = word;
-    }
-  }
-  return {first + low, sharedHigh == WORDS};
-}
-
 const TTemporaryRegisterItem* FindInSortedBucket(const TTemporaryRegisterItem* first, const TTemporaryRegisterItem* end,
                                                  const TFigureCode* squares) {
-  return SearchSortedBucket(first, end, squares).m_pItem;
+  return std::lower_bound(first, end, squares, [](const TTemporaryRegisterItem& item, const TFigureCode* board) {
+    return TChessboardRegisterItem::CompareBoards(item.m_Board.m_ucSquares, board) < 0;
+  });
 }
 
 TTemporaryRegisterItem* FindInSortedBucket(TTemporaryRegisterItem* first, TTemporaryRegisterItem* end,
@@ -144,9 +101,8 @@ TTemporaryRegisterItem* FindInSortedBucket(TTemporaryRegisterItem* first, TTempo
 
 TSortedInsertResult InsertIntoSortedBucket(TSortedBucket* bucket, const TFigureCode* squares) {
   TRegisterItemArray& items = bucket->m_Items;
-  const TSortedBucketSearch search = SearchSortedBucket(items.data(), items.data() + items.size(), squares);
-  TTemporaryRegisterItem* found = const_cast<TTemporaryRegisterItem*>(search.m_pItem);
-  if (search.m_bEqual) return {found, false};
+  TTemporaryRegisterItem* found = FindInSortedBucket(items.data(), items.data() + items.size(), squares);
+  if (found != items.data() + items.size() && found->HoldsBoard(squares)) return {found, false};
   TTemporaryRegisterItem item;
   std::memcpy(item.m_Board.m_ucSquares, squares, sizeof item.m_Board.m_ucSquares);
   item.SetResultWord(0);

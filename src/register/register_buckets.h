@@ -83,14 +83,6 @@ TSortedBucket* AllocSortedBucket();
 void ReleaseSortedBucket(TSortedBucket* bucket);
 void FreeSortedBucket(TSortedBucket* bucket);
 
-// The first item in [first, end) not ordered before the board, and whether
-// it holds the board (never at end).
-struct TSortedBucketSearch {
-  const TTemporaryRegisterItem* m_pItem;
-  bool m_bEqual;
-};
-TSortedBucketSearch SearchSortedBucket(const TTemporaryRegisterItem* first, const TTemporaryRegisterItem* end,
-                                       const TFigureCode* squares);
 // The first item in [first, end) not ordered before the board.
 const TTemporaryRegisterItem* FindInSortedBucket(const TTemporaryRegisterItem* first, const TTemporaryRegisterItem* end,
                                                  const TFigureCode* squares);

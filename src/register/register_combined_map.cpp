@@ -75,8 +75,9 @@ TTemporaryRegisterItem* TRegisterCombinedMap::FindItem(std::uint64_t word, const
   if (!HasBucket(word)) return nullptr;
   if (IsSorted(word)) {
     TRegisterItemArray& items = SortedBucketOf(word)->m_Items;
-    const TSortedBucketSearch search = SearchSortedBucket(items.data(), items.data() + items.size(), squares);
-    return search.m_bEqual ? const_cast<TTemporaryRegisterItem*>(search.m_pItem) : nullptr;
+    TTemporaryRegisterItem* end = items.data() + items.size();
+    TTemporaryRegisterItem* found = FindInSortedBucket(items.data(), end, squares);
+    return found != end && found->HoldsBoard(squares) ? found : nullptr;
   }
   TInlineBucket* bucket = InlineBucketOf(word);
   for (std::uint64_t i = 0; i < bucket->m_ullCount; ++i) {

@@ -1,4 +1,4 @@
-// The search of a sorted bucket and the lookup of a slot against plain
+// The lower bound of a sorted bucket and the lookup of a slot against plain
 // references: many random boards that agree on most squares, as the
 // positions of one search do.
 
@@ -70,11 +70,7 @@ TEST(SortedBucketSearch, AgreesWithAPlainLowerBoundInBoardOrder) {
     for (const TBoardBytes& board : queries) {
       const TTemporaryRegisterItem probe = BucketSearchItem(board);
       const TTemporaryRegisterItem* expected = std::lower_bound(first, end, probe, before);
-      const bool equal = expected != end && expected->m_Board == probe.m_Board;
-      const TSortedBucketSearch search = SearchSortedBucket(first, end, board.data());
-      ASSERT_EQ(search.m_pItem - first, expected - first) << "round " << round;
-      ASSERT_EQ(search.m_bEqual, equal) << "round " << round;
-      ASSERT_EQ(FindInSortedBucket(first, end, board.data()), expected) << "round " << round;
+      ASSERT_EQ(FindInSortedBucket(first, end, board.data()) - first, expected - first) << "round " << round;
     }
   }
 }
