@@ -16,6 +16,7 @@
 // register's memory quota; a sub-register also adds them to its owner's sum.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -47,6 +48,15 @@ class TRegisterCombinedMap {
   // The slot's word read without taking the slot: it shows only whether the
   // slot had a bucket at that moment, and no bucket may be read through it.
   std::uint64_t PeekSlot(std::uint32_t index) const { return m_pSlots[index].load(std::memory_order_relaxed); }
+
+  // Starts loading the bucket of a peeked slot word into the cache, so that
+  // taking the slot and reading the bucket overlap. It reads nothing: a word
+  // gone stale by then costs only the wasted load.
+  static void PrefetchBucket(std::uint64_t word) {
+    const char* bucket = reinterpret_cast<const char*>(AddressOf(word));
+    __builtin_prefetch(bucket);
+    if (!IsSorted(word)) __builtin_prefetch(bucket + offsetof(TInlineBucket, m_ullCount));
+  }
 
   // The following work on a slot the caller holds.
   // The board's item in the bucket of the slot word, or null.

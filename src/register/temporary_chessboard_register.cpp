@@ -39,7 +39,9 @@ std::uint8_t ProbeItem(TRWSpinLock& tableLock, TRegisterCombinedMap& table, cons
   // An empty slot answers unknown without being taken, so that the many
   // misses write nothing into the slot array that every thread reads. An
   // entry being added to it just now counts as added after the probe.
-  if (!TRegisterCombinedMap::HasBucket(table.PeekSlot(index))) return REGISTER_UNKNOWN;
+  const std::uint64_t peeked = table.PeekSlot(index);
+  if (!TRegisterCombinedMap::HasBucket(peeked)) return REGISTER_UNKNOWN;
+  TRegisterCombinedMap::PrefetchBucket(peeked);
   const std::uint64_t word = table.LockSlot(index);
   std::uint8_t result = REGISTER_UNKNOWN;
   if (const TTemporaryRegisterItem* item = TRegisterCombinedMap::FindItem(word, squares)) result = answer(*item);

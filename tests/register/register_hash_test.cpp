@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <random>
 #include <vector>
 
 #include "register/register_item.h"
@@ -41,6 +43,24 @@ TEST(TemporaryRegisterHash, EverySquareWeighsByItsIndexSquared) {
     const TChessboard board = MakeBoard({{square, BLACK_PAWN}});
     EXPECT_EQ(TemporaryRegisterHash(board.m_ucSquares), 0x82u * (square + 1) * (square + 1)) << square;
   }
+}
+
+// The hash as its definition reads, byte by byte: the computed one must give
+// the same value for any bytes, the largest included.
+TEST(TemporaryRegisterHash, AgreesWithTheSumOverRandomAndFullBoards) {
+  std::mt19937 random(64);
+  std::vector<std::array<TFigureCode, 64>> boards(2000);
+  for (auto& board : boards) {
+    for (TFigureCode& square : board) square = static_cast<TFigureCode>(random() % 4 == 0 ? random() : 0);
+  }
+  boards.emplace_back();
+  boards.back().fill(0xFF);
+  for (const auto& board : boards) {
+    std::uint32_t expected = 0;
+    for (std::uint32_t i = 0; i < 64; ++i) expected += static_cast<std::uint32_t>(board[i]) * (i + 1) * (i + 1);
+    ASSERT_EQ(TemporaryRegisterHash(board.data()), expected);
+  }
+  static_assert(TemporaryRegisterHash(std::array<TFigureCode, 64>{0x41}.data()) == 0x41);
 }
 
 TChessboardRegisterItem ItemOf(const TChessboard& board) {
