@@ -149,11 +149,16 @@ void TSolveControl::RestoreAimedStop(std::int16_t slot, TControlSnapshot back) {
 }
 
 void TSolveControl::CopyControlFrom(const TSolveControl& other) {
+  // The source's cancel mark changes under its lock while its solve runs.
+  const std::uint8_t cancelled = [&other]() -> std::uint8_t {
+    TLock lock(const_cast<TSolveControl*>(&other));
+    return other.m_bCancelled;
+  }();
   m_bSpinLock.store(0, std::memory_order_relaxed);
   m_State.store(other.m_State.load(std::memory_order_relaxed), std::memory_order_relaxed);
   m_shTarget.store(other.m_shTarget.load(std::memory_order_relaxed), std::memory_order_relaxed);
   m_shRequestPlies.store(other.m_shRequestPlies.load(std::memory_order_relaxed), std::memory_order_relaxed);
-  m_bCancelled = other.m_bCancelled;
+  m_bCancelled = cancelled;
 }
 
 void SetSolveDeadline(TSolveControl* control, std::uint64_t startTick, std::int64_t limitSeconds,

@@ -226,8 +226,9 @@ class TSolveControl {
   // No thread holds the lock.
   bool IsUnlocked() const { return m_bSpinLock.load(std::memory_order_acquire) == 0; }
 
-  // The user stopped the solve (Cancel); changed under the lock.
-  std::uint8_t m_bCancelled = 0;
+  // The user stopped the solve (Cancel); changed under the lock, read
+  // without it by the solve's threads.
+  std::atomic<std::uint8_t> m_bCancelled{0};
 
   // The solve's one deadline, fixed when the solve starts; every party that
   // may stop the solve at its time limit reads it (IsSolveDeadlinePassed).
@@ -256,7 +257,10 @@ class TSolveControl {
   std::uint16_t m_nPlies = 3;  // the stipulation: 2n-1 for #n, 2n+1 for s#n, 255 for a move task
   std::uint8_t m_bPositionAnalysis = 0;
   std::uint8_t m_bAllSolutionsSought = 0;  // the solve seeks every key, not the first
-  std::uint8_t m_bSafeMode = 0;            // 0: the register may answer in quick mode
+  // 0: the register may answer in quick mode. One per solve: a root worker
+  // that gives up a doubtful heuristic turns it on for every worker while
+  // the others read it.
+  std::atomic<std::uint8_t> m_bSafeMode{0};
 
   // Where the solve's messages, questions and progress go; null: nowhere.
   IEngineHost* m_pHost = nullptr;

@@ -66,6 +66,13 @@ void StartProblemSolve(TChessProblem* problem, bool allSolutions) {
   const std::uint64_t threads = std::clamp<std::uint64_t>(ProcessInfo().m_ullThreadsPerLevel, 1, 255);
   problem->m_nModeBits = MODE_SET_BY_CALLER | (allSolutions ? MODE_ALL_SOLUTIONS : MODE_KEY_MOVE);
   TChessboard* start = StartSolvePass(problem, static_cast<std::uint8_t>(threads));
+  // Set up here, before the thread starts: the solve's own setup then finds
+  // the board set up and writes nothing of the board the window paints. A
+  // position refused is the solve's to report.
+  try {
+    start = SetUpStartBoard(problem);
+  } catch (const std::exception&) {
+  }
   ShowBoard(start, true, false);
   // A new solve runs: no stop, pause or request of an earlier one is left.
   problem->StartRun();

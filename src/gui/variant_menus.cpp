@@ -134,7 +134,8 @@ void OnVariantListItem(int id) {
     return;
   try {
     TChessProblem* problem = CurrentProblemOrNull();
-    if (!problem) return;
+    // A busy problem's boards are its solve's: the menu's variants wait.
+    if (!problem || IsCurrentProblemBusy()) return;
     const std::string name = VariantMenuItems().m_vNames[i];
     const std::string label = i < VariantMenuItems().m_vMoves.size() ? VariantMenuItems().m_vMoves[i] : std::string();
     const auto found = problem->m_mapVariants.find(name);

@@ -10,6 +10,7 @@
 #include "board/move_text.h"
 #include "board/text_helpers.h"
 #include "gui/board_moves.h"
+#include "gui/busy_state.h"
 #include "gui/control_refresh.h"
 #include "gui/edit_history.h"
 #include "gui/gui_state.h"
@@ -123,6 +124,9 @@ bool ShowVariant(const TVariant& variant, bool takeBack, bool present, bool clea
   TReplayCount counting;
   TChessProblem* problem = CurrentProblemOrNull();
   if (!problem || !g_ShownBoard) return false;
+  // The engine searches on the start board and the slots below it while the
+  // problem is busy: no variant is played there meanwhile.
+  if (IsCurrentProblemBusy()) return false;
   if (clearStatus) SetStatusText("");
   UndoAllMoves(true, true);
   if (present) {

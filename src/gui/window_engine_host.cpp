@@ -124,7 +124,10 @@ IEngineHost* WindowEngineHost() {
 }
 
 void AttachWindowHost(TChessProblem* problem) {
-  if (problem != nullptr) problem->m_pHost = WindowEngineHost();
+  // Shown again while its solve's threads report to the host it has: the
+  // pointer is written only when it changes (a problem new to the window,
+  // never one being solved).
+  if (problem != nullptr && problem->m_pHost != WindowEngineHost()) problem->m_pHost = WindowEngineHost();
 }
 
 void AttachWindowHostToCollection() {

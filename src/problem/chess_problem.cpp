@@ -306,7 +306,7 @@ TChessProblem& TChessProblem::CopyFrom(const TChessProblem& other) {
   CopyOptional(m_mapIndicationSquares, other.m_mapIndicationSquares);
   CopyOptional(m_setIndicatedMoves, other.m_setIndicatedMoves);
   std::memcpy(m_aStartCounts, other.m_aStartCounts, sizeof m_aStartCounts);
-  m_bSafeMode = other.m_bSafeMode;
+  m_bSafeMode.store(other.m_bSafeMode.load(std::memory_order_relaxed), std::memory_order_relaxed);
   m_nSchedulerLevels = other.m_nSchedulerLevels;
   m_bCustomScheduler = other.m_bCustomScheduler;
   m_bDefenceAnalysis = other.m_bDefenceAnalysis;

@@ -151,7 +151,7 @@ void ClearHeuristic(TChessboard* b, std::uint32_t bit) {
 bool ShouldRetryWithoutUnblockRule(const TChessboard* b, TNodeResult r) {
   if (IsMate(r) || IsSearchInterrupted(b) || !(b->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK)) return false;
   const TSolveControl* control = SolveControlOf(b);
-  const bool safeMode = control != nullptr && control->m_bSafeMode != 0;
+  const bool safeMode = control != nullptr && control->m_bSafeMode.load(std::memory_order_relaxed) != 0;
   return b->m_ucSearchMode < 2 && !safeMode;
 }
 
@@ -395,7 +395,7 @@ TNodeResult TGenericNodePolicy<NodeKind, LogMoves, ProbeRegisters>::Conclude(TCa
   // A level worker searched only its share of the moves.
   const bool mayStore = c.m_pShared == nullptr;
   const TSolveControl* control = SolveControlOf(b);
-  const bool safeMode = control != nullptr && control->m_bSafeMode != 0;
+  const bool safeMode = control != nullptr && control->m_bSafeMode.load(std::memory_order_relaxed) != 0;
   if (b->m_ucSearchMode < 2 && !safeMode) {
     TNodeResult result = TNodeResult::NoMate;
     if (c.m_iRepetitions != 0) {

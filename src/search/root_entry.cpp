@@ -234,7 +234,9 @@ TPreparedRoot PrepareRoot(TChessboard* board, const TRootRequest& request, TMove
   st.m_Thread.m_shSlotId = 0;
   st.m_Thread.m_ucWorkersPerLevel = 1;
   if (kind == TRootKind::Serial) {
-    board->m_usPliesLeft = static_cast<std::uint16_t>(request.m_nPlies);
+    // The window may be painting the start board: plies it holds already are not written again.
+    const auto plies = static_cast<std::uint16_t>(request.m_nPlies);
+    if (board->m_usPliesLeft != plies) board->m_usPliesLeft = plies;
     MarkGlobalRegisterProbe(board, true);
     if (const std::int8_t proposal = ProposeThreadsAtEntry(board, request.m_nPlies, found, request.m_bAutoThreads))
       return Ended(proposal);

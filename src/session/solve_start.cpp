@@ -1,6 +1,7 @@
 #include "session/solve_start.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "board/search_context.h"
@@ -26,8 +27,20 @@ std::uint32_t AnalysisRegisterSlotCount(const TChessProblem* problem) {
 void AttachBoardToSolve(TChessboard* board, TChessProblem* problem) {
   EnsureSearchContext(board);
   UseForcedMateLayerHooks(board);
-  board->m_pProblem = problem;
+  // The window may be painting the board: the same problem is not written again.
+  if (board->m_pProblem != problem) board->m_pProblem = problem;
   AttachSolveControl(board, problem);
+}
+
+TChessboard* SetUpStartBoard(TChessProblem* problem) {
+  TChessboard* board = problem->m_pStartBoard;
+  AttachBoardToSolve(board, problem);
+  // Set up on a copy: a board already set up (by the window, before it
+  // started the solve's thread) is not written while the window paints it.
+  TChessboard setUp = *board;
+  SetupStartPosition(&setUp, problem->m_nPlies, true);
+  if (std::memcmp(&setUp, board, sizeof setUp) != 0) *board = setUp;
+  return board;
 }
 
 TChessboard* StartSolve(TChessProblem* problem, TSolveStart start) {
@@ -36,7 +49,7 @@ TChessboard* StartSolve(TChessProblem* problem, TSolveStart start) {
   board->m_pSearchContext->m_State->m_Line.m_pRootNode = board;
   // Data whose load failed in an earlier solve may be there now.
   ForgetNoMoveLoadFailures();
-  SetupStartPosition(board, problem->m_nPlies, true);
+  SetUpStartBoard(problem);
   GetTemporaryRegister(problem).SetSlotCount(
       CopiedRegisterSlotCount(problem->m_nPlies, problem->m_Settings.m_ullTempRegMemLimitMB));
   if (start == TSolveStart::Survey)

@@ -22,6 +22,13 @@ enum class TSolveStart : std::uint8_t {
 // position begin with it.
 void AttachBoardToSolve(TChessboard* board, TChessProblem* problem);
 
+// Attaches the problem's start board to its solve and sets the position up
+// at the problem's plies, writing the board only where the setup changes it:
+// the window sets up the board it shows before the solve's thread starts,
+// which then writes nothing of it. Returns the start board; throws
+// ChessException for a position no solve may start from.
+TChessboard* SetUpStartBoard(TChessProblem* problem);
+
 // Prepares the problem's start board for a solve (AttachBoardToSolve), the
 // position set up at the problem's plies; sizes
 // the problem's temporary register for those plies and the memory limit;

@@ -11,8 +11,11 @@
 
 #include "command_window_fixture.h"
 #include "gui/board_mouse.h"
+#include "gui/busy_state.h"
+#include "gui/variant_menus.h"
 #include "problem/problem_file.h"
 #include "problem/variant_text.h"
+#include "search/progress_snapshot.h"
 #include "square_names.h"
 
 namespace {
@@ -168,6 +171,44 @@ TEST_F(Variants, InvalidOrTooLongStoredVariants) {
   EXPECT_TRUE(ShowVariant(longer, true, false, true));
   EXPECT_EQ(GetStatusText(), "The stored variant is too long: 3 moves");
   EXPECT_EQ(RedoCount(), 3u);
+}
+
+// The engine searches on a busy problem's start board and the slots below
+// it: neither the Show Variant box nor the moves panel's context menu plays
+// a variant there; once the solve is over, the menu plays it.
+TEST_F(Variants, NoVariantIsPlayedOnABusyProblemsBoards) {
+  TChessProblem* problem = Problem();
+  PlayKeyLine();
+  m_Window->OnCommand(CMD_SAVE_MAIN_VARIANT);
+  for (int i = 0; i < 3; ++i) m_Window->OnCommand(CMD_UNDO_MOVE);
+  TChessboard* start = problem->m_pStartBoard;
+  ASSERT_EQ(g_ShownBoard, start);
+  const std::size_t redo = RedoCount();
+  const TChessboard startBefore = *start;
+  const TChessboard childBefore = *ChildSlotForWindow(start);
+  const auto expectBoardsUntouched = [&](const char* gesture) {
+    EXPECT_EQ(g_ShownBoard, start) << gesture;
+    EXPECT_EQ(RedoCount(), redo) << gesture;
+    const TChessboard* child = ChildSlotForWindow(start);
+    EXPECT_EQ(0, std::memcmp(start->m_ucSquares, startBefore.m_ucSquares, 64)) << gesture;
+    EXPECT_EQ(start->m_uiSpecialHeuristics, startBefore.m_uiSpecialHeuristics) << gesture;
+    EXPECT_EQ(start->m_usPliesLeft, startBefore.m_usPliesLeft) << gesture;
+    EXPECT_EQ(0, std::memcmp(child->m_ucSquares, childBefore.m_ucSquares, 64)) << gesture;
+    EXPECT_EQ(child->m_usPliesLeft, childBefore.m_usPliesLeft) << gesture;
+  };
+
+  BusyState().m_BusyProblems.m_setIds.insert(problem->m_nId);
+  const TVariant main = problem->m_mapVariants.at("Main variant");
+  EXPECT_FALSE(ShowVariant(main, true, false, true));
+  expectBoardsUntouched("the Show Variant box");
+  VariantMenuItems().m_vNames = {"Main variant"};
+  VariantMenuItems().m_vMoves = {"2. Rh2-h8"};
+  m_Window->OnCommand(CMD_VARIANT_ITEM_FIRST);
+  expectBoardsUntouched("the context menu");
+
+  BusyState().m_BusyProblems.m_setIds.erase(problem->m_nId);
+  m_Window->OnCommand(CMD_VARIANT_ITEM_FIRST);
+  EXPECT_NE(g_ShownBoard, start);
 }
 
 TEST_F(Variants, AnimationEndsOnTheLastPositionWithAnEmptyRedoList) {

@@ -83,4 +83,25 @@ TEST(ManualRequest, TakersNeverSeeAMixOfTwoRequests) {
   EXPECT_GT(taken.load(), 0);
 }
 
+// The defence analysis copies its problem while the user may stop the solve:
+// the copy reads the cancel mark the stop writes, and takes the last one.
+TEST(ManualRequest, ACopyOfTheControlTakesTheCancelMarkOfAStopMeanwhile) {
+  TSolveControl source;
+  std::atomic<bool> done{false};
+  std::thread user([&] {
+    for (int i = 0; i < 2000; ++i) {
+      source.Cancel();
+      source.StartRun();
+    }
+    source.Cancel();
+    done.store(true);
+  });
+  TSolveControl copy;
+  while (!done.load()) copy.CopyControlFrom(source);
+  user.join();
+  copy.CopyControlFrom(source);
+  EXPECT_EQ(copy.m_bCancelled.load(), 1);
+  EXPECT_TRUE(copy.IsUnlocked());
+}
+
 }  // namespace
