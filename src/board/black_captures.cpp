@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/board_summary.h"
 #include "board/directions.h"
 #include "board/figure_codes.h"
@@ -101,7 +102,7 @@ bool IsSquareCapturableByBlackWithout(TChessboard* board, int file, int rank, in
 
 bool CanBlackCaptureWhiteMajorPiece(TChessboard* board, int excludedSquare) {
   const TFigureCode target = board->m_ucFigureCounts[FC_WHITE_QUEENS] != 0 ? WHITE_QUEEN : WHITE_ROOK;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (s != excludedSquare && board->m_ucSquares[s] == target && CanBlackCaptureOnSquare(board, FileOf(s), RankOf(s)))
       return true;
   return false;

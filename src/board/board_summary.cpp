@@ -1,6 +1,7 @@
 #include "board/board_summary.h"
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ bool RecomputeChessboardSummary(TChessboard* board, bool clear) {
   int blackKings = 0;
 
   // Step 2: count the men and find the kings
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[s];
     const int rank = RankOf(s);
     switch (code) {

@@ -1,5 +1,6 @@
 #include "board/extended_position_type.h"
 
+#include "board/board_geometry.h"
 #include "board/figure_codes.h"
 #include "board/placement_attacks.h"
 
@@ -10,7 +11,7 @@ bool IsBlackPawnMan(std::uint8_t code) { return IsBlackPawnCode(code); }
 // Some Black man on the placement attacks the square; without the king, and
 // without pawns too when piecesOnly.
 bool BlackMenBearOn(const std::uint8_t* squares, int target, bool piecesOnly) {
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const std::uint8_t code = squares[s];
     if (!IsBlack(code) || code == BLACK_KING || (piecesOnly && IsBlackPawnMan(code))) continue;
     if (ManAttacksSquare(squares, s, target)) return true;
@@ -52,7 +53,7 @@ std::uint64_t AnchoredDigits(std::uint64_t v, int square) {
 
 void AppendMenToExtendedPosType(const std::uint8_t* squares, std::uint8_t kind, std::uint64_t& v,
                                 const TPosTypeSquares& fixed, const TPosTypeSquares& anchored) {
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (squares[s] != kind) continue;
     const auto sq = static_cast<std::uint8_t>(s);
     if (!fixed.Contains(sq))
@@ -85,7 +86,7 @@ void ForEachBlackPawn(const std::uint8_t* squares, Visit visit) {
 void SplitMenForExtendedType(const std::uint8_t* squares, TPosTypeSquares& fixed, TPosTypeSquares& anchored) {
   fixed.Clear();
   anchored.Clear();
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const std::uint8_t code = squares[s];
     const auto sq = static_cast<std::uint8_t>(s);
     if (code == EMPTY || code == WHITE_QUEEN || code == BLACK_KING) continue;
@@ -127,7 +128,7 @@ std::uint64_t GetExtendedPosType(const std::uint8_t* squares, const TPosTypeSqua
                                  const TPosTypeSquares& anchored) {
   int men = 0;
   int whiteKing = -1;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (squares[s] != EMPTY) ++men;
     if (squares[s] == WHITE_KING) whiteKing = s;
   }
@@ -156,7 +157,7 @@ std::string GetExtendedPosTypeText(const std::uint8_t* squares, const TPosTypeSq
   std::string text;
   // The mobile men but the Black pawns.
   for (int k = 0; k < 11; ++k)
-    for (int s = 0; s < 64; ++s)
+    for (const int s : board_geometry::kAllSquares)
       if (squares[s] == kTextKinds[k] && !fixed.Contains(static_cast<std::uint8_t>(s))) text += kTextLetters[k];
   // The mobile Black pawns with their files and tops.
   TPosTypeSquares claimed{};
@@ -174,7 +175,7 @@ std::string GetExtendedPosTypeText(const std::uint8_t* squares, const TPosTypeSq
   // The fixed men by kind.
   for (int k = 0; k < 12; ++k) {
     bool first = true;
-    for (int s = 0; s < 64; ++s) {
+    for (const int s : board_geometry::kAllSquares) {
       if (!SameKind(squares[s], kTextKinds[k]) || !fixed.Contains(static_cast<std::uint8_t>(s))) continue;
       if (first) {
         text += '+';

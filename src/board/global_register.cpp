@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 
+#include "board/board_geometry.h"
 #include "board/position_type.h"
 
 namespace {
@@ -86,7 +87,7 @@ TGlobalRegister::TGlobalRegister(std::uint64_t code, const std::uint8_t* squares
   }
   m_sLetters = GetExtendedPosTypeText(squares, fixed, false);
   int below = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (m_setFixed.count(static_cast<std::int8_t>(s)) != 0) {
       m_anSquareNumber[s] = 255;
       ++below;
@@ -134,7 +135,7 @@ std::uint8_t TGlobalRegister::GetSquareOfLetter(const std::uint8_t* squares, std
       }
     return 255;
   }
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (squares[s] == code && !isFixed(s) && skip-- == 0) return static_cast<std::uint8_t>(s);
   return 255;
 }
@@ -143,7 +144,7 @@ std::uint64_t TGlobalRegister::GetExtendedIndex(const std::uint8_t* squares) con
   // The fixed men must be this type's, and no other man may stand beside
   // the mobile ones.
   int men = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (m_anSquareNumber[s] == 255) {
       if (squares[s] != m_aucFixedMen[s]) return GLOBAL_REGISTER_NO_INDEX;
     } else if (squares[s] != EMPTY) {
@@ -176,7 +177,7 @@ std::vector<std::uint8_t> TGlobalRegister::SquaresOfMobileMan(std::size_t man) c
     for (int k = 0; k < m.m_ucRange; ++k) squares.push_back(static_cast<std::uint8_t>(m.m_ucTop - 8 * k));
     return squares;
   }
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (m_anSquareNumber[s] != 255) squares.push_back(static_cast<std::uint8_t>(s));
   return squares;
 }
@@ -277,7 +278,7 @@ std::uint64_t TGlobalRegister::GetIndexOfSquares(const std::uint8_t* squares) co
   std::uint8_t sq[8];
   std::uint8_t seen[10] = {};
   int wk = -1, bk = -1, men = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode c = squares[s];
     if (c == EMPTY) continue;
     if (c == WHITE_KING) {

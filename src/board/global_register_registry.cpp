@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/board_geometry.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
 
@@ -381,7 +382,7 @@ bool FindExtendedLocked(TGlobalRegisterRegistry& registry, std::uint64_t posType
 
 TGlobalRegister* GetExtendedGlobalRegister(const std::uint8_t* squares, bool mayLoad) {
   int men = 0;
-  for (int s = 0; s < 64; ++s) men += squares[s] != EMPTY ? 1 : 0;
+  for (const int s : board_geometry::kAllSquares) men += squares[s] != EMPTY ? 1 : 0;
   // Boards of a material class have their own registers.
   if (men - 2 <= MAX_MATERIAL_CLASS_MEN) return nullptr;
   TPosTypeSquares fixed, anchored;

@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "board/board_geometry.h"
 #include "board/figure_counts.h"
 #include "board/line_rights.h"
 #include "board/make_move_patterns.h"
@@ -47,7 +48,7 @@ u32 KeptBlockedPart(const TChessboard* board, const TSearchStatePlain& st) {
     // board; a square without one gets the number past the last.
     u32 n = 0, counted = 0;
     bool found = false;
-    for (int s = 0; s < 64; ++s) {
+    for (const int s : board_geometry::kAllSquares) {
       const TFigureCode code = ref->m_ucSquares[s];
       if (!IsBlack(code) || (!pawns && code == BLACK_PAWN)) continue;
       if (s == q) {

@@ -78,7 +78,7 @@ bool AnyWhitePiece(const TChessboard* board, TFigureCode code, Visit visit) {
       if (visit(board->m_ucWhiteRooks[i])) return true;
     return false;
   }
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == code && visit(s)) return true;
   return false;
 }

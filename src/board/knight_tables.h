@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 
+#include "board/board_geometry.h"
 #include "board/figure_codes.h"
 
 inline constexpr int KNIGHT_CLASS_COUNT = 25;
@@ -40,7 +41,7 @@ constexpr TKnightRows MakeKnightRows() {
   constexpr int kFileStep[8] = {-1, 1, -2, 2, -2, 2, -1, 1};
   constexpr int kRankStep[8] = {-2, -2, -1, -1, 1, 1, 2, 2};
   TKnightRows rows{};
-  for (int square = 0; square < 64; ++square) {
+  for (const int square : board_geometry::kAllSquares) {
     const int cls = KnightMoveClassBySquare[square];
     int n = 0;
     for (int i = 0; i < 8; ++i)

@@ -267,7 +267,7 @@ std::uint8_t CountBlackKingFlightSquaresAfterMove(TChessboard* board, TMove move
 
 bool BlackHasExactlyOneLegalMove(TChessboard* board) {
   int legal = 0;
-  for (int square = 0; square < 64; ++square) {
+  for (const int square : board_geometry::kAllSquares) {
     if (!IsBlack(board->m_ucSquares[square])) continue;
     TMove moves[32];
     const int count = GenerateBlackFigureMoves(board, square, moves);
@@ -308,7 +308,7 @@ bool AllBlackRepliesAllowMateInOne(TChessboard* board) {
     count = GenerateBlackEvasions(board, moves);
   } else {
     TBoundedMoveWriter list(moves, MAX_MOVES);
-    for (int square = 0; square < 64; ++square) {
+    for (const int square : board_geometry::kAllSquares) {
       if (!IsBlack(board->m_ucSquares[square])) continue;
       TMove own[32];
       const int n = GenerateBlackFigureMoves(board, square, own);

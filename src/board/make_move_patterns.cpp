@@ -29,7 +29,7 @@ int FindFirstWhitePawn(const TChessboard* board) {
 int FindFirstWhiteBishop(const TChessboard* board) {
   if (board->m_ucFigureCounts[FC_WHITE_BISHOPS] == 0) return -1;
   if (board->m_bWhiteListsValid) return board->m_ucWhiteBishops[0];
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == WHITE_BISHOP) return s;
   return -1;
 }
@@ -42,7 +42,7 @@ bool AreAllWhiteBishopsOnOneColor(const TChessboard* board) {
     return count < 2 || SquareColor(board->m_ucWhiteBishops[0]) == SquareColor(board->m_ucWhiteBishops[1]);
   }
   int color = -1;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (board->m_ucSquares[s] != WHITE_BISHOP) continue;
     if (color < 0)
       color = SquareColor(s);
@@ -240,7 +240,7 @@ TFigureCode RemoveIrrelevantWhiteMinorPiece(TChessboard* board, std::uint8_t* ou
   auto* counts = board->m_ucFigureCounts;
   if (counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_KNIGHTS] != 1) return 0;
   int square = -1;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == WHITE_BISHOP || board->m_ucSquares[s] == WHITE_KNIGHT) {
       square = s;
       break;

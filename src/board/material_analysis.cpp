@@ -184,7 +184,7 @@ bool CanBlackPawnTakeOn(const TChessboard* b, int square) {
 }
 
 int FindWhiteQueen(const TChessboard* b) {
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (b->m_ucSquares[s] == WHITE_QUEEN) return s;
   return -1;
 }

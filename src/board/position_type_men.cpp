@@ -5,6 +5,7 @@
 #include "board/attacker_list_variants.h"
 #include "board/attacker_lists.h"
 #include "board/backed_squares.h"
+#include "board/board_geometry.h"
 #include "board/search_context.h"
 
 namespace {
@@ -32,7 +33,7 @@ void CopyOut(const TPosTypeMenList& from, std::uint8_t* squares, std::uint8_t& c
 void SplitMenForPositionType(const TChessboard* board, TPosTypeMenList& fixed, TPosTypeMenList& freePawns) {
   fixed.Clear();
   freePawns.Clear();
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[s];
     const auto square = static_cast<std::uint8_t>(s);
     if (code == EMPTY || code == WHITE_QUEEN || code == BLACK_KING) continue;

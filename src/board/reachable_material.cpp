@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/board_geometry.h"
 #include "board/figure_codes.h"
 
 namespace {
@@ -26,7 +27,7 @@ std::string Reason(const TSideCount& side, const char* name) {
 
 std::string UnreachableMaterialReason(const std::uint8_t (&squares)[64]) {
   TSideCount white, black;
-  for (int square = 0; square < 64; ++square) {
+  for (const int square : board_geometry::kAllSquares) {
     const TFigureCode code = squares[square];
     if (code == EMPTY) continue;
     TSideCount& side = IsWhite(code) ? white : black;

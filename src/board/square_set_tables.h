@@ -7,13 +7,14 @@
 #include <array>
 #include <cstdint>
 
+#include "board/board_geometry.h"
 #include "board/directions.h"
 
 namespace square_set_tables {
 
 inline constexpr std::array<std::uint64_t, 64> kKingNeighbours = [] {
   std::array<std::uint64_t, 64> table{};
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     for (int df = -1; df <= 1; ++df)
       for (int dr = -1; dr <= 1; ++dr) {
         const int f = s % 8 + df, r = s / 8 + dr;
@@ -25,7 +26,7 @@ inline constexpr std::array<std::uint64_t, 64> kKingNeighbours = [] {
 
 inline constexpr std::array<std::uint64_t, 64> kKnightJumps = [] {
   std::array<std::uint64_t, 64> table{};
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     for (const TStep& step : KNIGHT_GENERATION_STEPS) {
       const int f = s % 8 + step.df, r = s / 8 + step.dr;
       if (f >= 0 && f < 8 && r >= 0 && r < 8) table[static_cast<std::size_t>(s)] |= 1ULL << (8 * r + f);
@@ -42,8 +43,8 @@ struct TRaySets {
 
 inline constexpr TRaySets kRaySets = [] {
   TRaySets sets{};
-  for (int s = 0; s < 64; ++s)
-    for (int q = 0; q < 64; ++q) {
+  for (const int s : board_geometry::kAllSquares)
+    for (const int q : board_geometry::kAllSquares) {
       const int df = q % 8 - s % 8, dr = q / 8 - s / 8;
       if (q == s) continue;
       if (df == 0 || dr == 0) sets.lines[s] |= 1ULL << q;
@@ -59,8 +60,8 @@ struct TLineSets {
 
 inline constexpr TLineSets kLineSets = [] {
   TLineSets sets{};
-  for (int a = 0; a < 64; ++a)
-    for (int b = 0; b < 64; ++b) {
+  for (const int a : board_geometry::kAllSquares)
+    for (const int b : board_geometry::kAllSquares) {
       const int df = b % 8 - a % 8, dr = b / 8 - a / 8;
       const int adf = df < 0 ? -df : df, adr = dr < 0 ? -dr : dr;
       if (a == b || (df != 0 && dr != 0 && adf != adr)) continue;

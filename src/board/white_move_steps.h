@@ -42,7 +42,7 @@ template <bool Plain>
   }
   const TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
   if (!Plain && b->m_usPliesLeft == b->m_usRootPlies) {
-    for (int s = 0; s < 64; ++s)
+    for (const int s : board_geometry::kAllSquares)
       if (b->m_ucSquares[s] == BLACK_BISHOP) {
         b->m_ucSquares[s] = EMPTY;
         if (b->m_ucFigureCounts[FC_BLACK_BISHOPS] > 0) --b->m_ucFigureCounts[FC_BLACK_BISHOPS];

@@ -35,7 +35,7 @@ bool InCheck(const TChessboard* board) { return board->m_cWhiteKingChecker != CH
 // Every White capture, squares a1 to h8; room for MAX_MOVES.
 int CollectWhiteCaptures(const TChessboard* board, TMove* out) {
   int n = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (!IsWhite(board->m_ucSquares[s])) continue;
     TMove captures[FIGURE_CAPTURES_CAPACITY];
     const int k = GenerateWhiteCaptures(board, s, captures);
@@ -278,7 +278,7 @@ std::uint8_t AppendSafeCapturesThreateningMate(TChessboard* board, std::uint8_t 
 template <bool FirstHit>
 std::uint8_t AppendPawnMovesThreateningMate(TChessboard* board, std::uint8_t count, TMove* list) {
   if (board->m_usPliesLeft < MIN_PLIES_FOR_THREATS) return count;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (board->m_ucSquares[s] != WHITE_PAWN) continue;
     TMove moves[FIGURE_MOVES_CAPACITY];
     const int n = GenerateWhiteFigureMoves(board, s, moves);
@@ -294,7 +294,7 @@ std::uint8_t AppendPawnMovesThreateningMate(TChessboard* board, std::uint8_t cou
 template <bool FirstHit>
 std::uint8_t AppendBishopMovesThreateningMate(TChessboard* board, std::uint8_t count, TMove* list) {
   if (board->m_usPliesLeft < MIN_PLIES_FOR_THREATS) return count;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (board->m_ucSquares[s] != WHITE_BISHOP) continue;
     TMove moves[FIGURE_MOVES_CAPACITY];
     const int n = GenerateWhiteFigureMoves(board, s, moves);
@@ -321,7 +321,7 @@ std::uint8_t AppendBatterySliderMoves(TChessboard* board, std::uint8_t count, TM
     if (c[FC_WHITE_QUEENS] > 0) sliders[sliderCount++] = board->m_ucWhiteQueen;
   } else {
     for (const TFigureCode code : {WHITE_ROOK, WHITE_BISHOP, WHITE_QUEEN})
-      for (int s = 0; s < 64; ++s)
+      for (const int s : board_geometry::kAllSquares)
         if (board->m_ucSquares[s] == code) sliders[sliderCount++] = s;
   }
   const int king = board->BlackKingSquare();

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/figure_counts.h"
 #include "board/legal_move_counts.h"
 #include "board/make_white_move.h"
@@ -52,7 +53,7 @@ bool IsSquareExposedToWhite(TChessboard* board, int q) {
 }
 
 bool IsBlackQueenHanging(TChessboard* board) {
-  for (int q = 0; q < 64; ++q)
+  for (const int q : board_geometry::kAllSquares)
     if (board->m_ucSquares[q] == BLACK_QUEEN && IsSquareExposedToWhite(board, q)) return true;
   return false;
 }

@@ -9,6 +9,7 @@
 #include <exception>
 #include <vector>
 
+#include "board/board_geometry.h"
 #include "board/fen_placement.h"
 #include "board/figure_codes.h"
 #include "board/move_text.h"
@@ -236,7 +237,7 @@ bool MirrorBoardFiles(TChessboard* board) {
                      (board->m_ucSquares[E8] == BLACK_KING &&
                       (board->m_ucSquares[A8] == BLACK_ROOK || board->m_ucSquares[H8] == BLACK_ROOK));
   std::uint8_t squares[64];
-  for (int s = 0; s < 64; ++s) squares[(s & ~7) | (7 - FileOf(s))] = board->m_ucSquares[s];
+  for (const int s : board_geometry::kAllSquares) squares[(s & ~7) | (7 - FileOf(s))] = board->m_ucSquares[s];
   std::memcpy(board->m_ucSquares, squares, sizeof squares);
   CheckPositionLegality(board, true);
   return !ready;

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMetaObject>
 
+#include "board/board_geometry.h"
 #include "gui/busy_state.h"
 #include "gui/edit_history.h"
 #include "gui/gui_state.h"
@@ -154,7 +155,7 @@ void RefreshOnGuiThread() {
   // Step 8: tick the processors of the process's affinity mask.
   std::uint64_t processMask = 0, systemMask = 0;
   if (GetProcessAffinityMasks(processMask, systemMask))
-    for (int i = 0; i < 64; ++i)
+    for (const int i : board_geometry::kAllSquares)
       if (QAction* item = MainMenuItem(CMD_AFFINITY_FIRST + i)) {
         item->setCheckable(true);
         item->setChecked((processMask >> i) & 1);

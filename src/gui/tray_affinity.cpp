@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QSystemTrayIcon>
 
+#include "board/board_geometry.h"
 #include "gui/busy_indicator.h"
 #include "gui/control_refresh.h"
 #include "gui/main_window.h"
@@ -78,7 +79,7 @@ void BuildAffinityItems() {
     first->setEnabled(false);
   }
   if (read)
-    for (int i = 0; i < 64; ++i)
+    for (const int i : board_geometry::kAllSquares)
       if (QAction* item = MainMenuItem(CMD_AFFINITY_FIRST + i)) item->setChecked((processMask >> i) & 1);
 }
 
@@ -90,7 +91,7 @@ void ToggleAffinityItem(std::uint16_t index) {
   // Every processor item counts, so that a processor taken out of the mask
   // earlier can be put back.
   std::uint64_t shown = 0, items = 0;
-  for (int i = 0; i < 64; ++i)
+  for (const int i : board_geometry::kAllSquares)
     if (MainMenuItem(CMD_AFFINITY_FIRST + i)) {
       items |= std::uint64_t{1} << i;
       if (IsMainMenuItemChecked(CMD_AFFINITY_FIRST + i)) shown |= std::uint64_t{1} << i;

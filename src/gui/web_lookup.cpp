@@ -1,5 +1,6 @@
 #include "gui/web_lookup.h"
 
+#include "board/board_geometry.h"
 #include "board/figure_codes.h"
 #include "gui/gui_state.h"
 #include "gui/main_window.h"
@@ -19,12 +20,12 @@ std::string Token(bool white, std::uint8_t kind, int square) {
 // The position's men: each king first, then the side's other men from a1.
 std::string Expression(const TChessboard& board) {
   std::string text = Token(true, KIND_KING, board.WhiteKingSquare());
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const std::uint8_t code = board.m_ucSquares[s];
     if (IsWhite(code) && KindOf(code) != KIND_KING) text += " " + Token(true, KindOf(code), s);
   }
   text += " " + Token(false, KIND_KING, board.BlackKingSquare());
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const std::uint8_t code = board.m_ucSquares[s];
     if (IsBlack(code) && KindOf(code) != KIND_KING) text += " " + Token(false, KindOf(code), s);
   }

@@ -7,6 +7,7 @@
 #include <set>
 #include <system_error>
 
+#include "board/board_geometry.h"
 #include "board/figure_codes.h"
 #include "board/global_register_registry.h"
 #include "board/position_type.h"
@@ -41,7 +42,7 @@ std::uint16_t PliesOfByte(std::uint8_t v) {
 
 int MenBesidesKings(const std::uint8_t* squares) {
   int men = 0;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (squares[s] != EMPTY && KindOf(squares[s]) != KIND_KING) ++men;
   return men;
 }
@@ -78,7 +79,7 @@ TGlobalRegister* RegisterOfPlacement(const std::uint8_t* squares, std::uint64_t&
 // off the first and last ranks, Black not in check.
 bool IsGenerationPosition(const std::uint8_t* squares) {
   int whiteKing = -1, blackKing = -1;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (squares[s] == WHITE_KING) whiteKing = s;
     if (squares[s] == BLACK_KING) blackKing = s;
     if (KindOf(squares[s]) == KIND_PAWN && (RankOf(s) == 0 || RankOf(s) == 7)) return false;
@@ -306,7 +307,8 @@ std::uint8_t GenerateBlockedPawnClass(TGlobalRegister& reg, const std::uint8_t* 
   const std::vector<std::vector<std::uint8_t>> mobile = MobileSquares(reg);
   const int m = static_cast<int>(mobile.size());
   std::uint8_t board[64];
-  for (int s = 0; s < 64; ++s) board[s] = fixed.Contains(static_cast<std::uint8_t>(s)) ? squares[s] : EMPTY;
+  for (const int s : board_geometry::kAllSquares)
+    board[s] = fixed.Contains(static_cast<std::uint8_t>(s)) ? squares[s] : EMPTY;
   const int atLeast = GetMaxMateOfReducedTypes(reg, squares);
   TExtendedSearchSets sets;
   sets.m_nFixed = Bits(fixed);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "board/board_geometry.h"
 #include "board/figure_codes.h"
 #include "precalc/generation_moves.h"
 
@@ -17,7 +18,7 @@ bool IsOwn(std::uint8_t code, bool white) { return code != EMPTY && (white ? IsW
 bool IsOther(std::uint8_t code, bool white) { return code != EMPTY && (white ? IsBlack(code) : IsWhite(code)); }
 
 int KingSquareOf(const std::uint8_t* squares, bool white) {
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (KindOf(squares[s]) == KIND_KING && IsOwn(squares[s], white)) return s;
   return -1;
 }
@@ -106,7 +107,7 @@ int EnPassantSquareAfter(const std::uint8_t* before, TExtMove move) {
 int GenerateExtendedLegalMoves(const std::uint8_t* squares, bool white, int enPassant, TExtMove* out) {
   TExtMove pseudo[EXT_MOVE_ROOM];
   TPseudo p{pseudo, 0};
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (!IsOwn(squares[s], white)) continue;
     if (KindOf(squares[s]) == KIND_PAWN)
       AppendPawnMoves(squares, s, white, enPassant, p);

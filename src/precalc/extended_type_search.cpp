@@ -1,5 +1,6 @@
 #include "precalc/extended_type_search.h"
 
+#include "board/board_geometry.h"
 #include "board/figure_codes.h"
 #include "precalc/extended_type_moves.h"
 #include "precalc/generation_moves.h"
@@ -9,7 +10,7 @@ namespace {
 bool Has(std::uint64_t set, int square) { return ((set >> square) & 1) != 0; }
 
 int KingSquare(const std::uint8_t* squares, std::uint8_t king) {
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (squares[s] == king) return s;
   return -1;
 }
@@ -18,7 +19,7 @@ int KingSquare(const std::uint8_t* squares, std::uint8_t king) {
 // unattacked.
 bool IsFreeToTake(const std::uint8_t* squares, int from) {
   std::uint8_t without[64];
-  for (int s = 0; s < 64; ++s) without[s] = squares[s];
+  for (const int s : board_geometry::kAllSquares) without[s] = squares[s];
   without[from] = EMPTY;
   const int king = KingSquare(without, BLACK_KING);
   return king < 0 || !IsSquareAttackedBySide(without, king, true);
@@ -28,13 +29,13 @@ bool IsFreeToTake(const std::uint8_t* squares, int from) {
 bool ChecksFromElsewhere(const std::uint8_t* after, int to) {
   const int king = KingSquare(after, BLACK_KING);
   if (king < 0) return false;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (s != to && IsWhite(after[s]) && ManAttacksSquare(after, s, king)) return true;
   return false;
 }
 
 bool FixedBlackManBearsOn(const std::uint8_t* after, int to, std::uint64_t fixed) {
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (Has(fixed, s) && IsBlack(after[s]) && after[s] != BLACK_KING && ManAttacksSquare(after, s, to) &&
         IsFreeToTake(after, s))
       return true;
@@ -48,7 +49,7 @@ struct TMaterial {
 
 TMaterial CountMaterial(const std::uint8_t* squares) {
   TMaterial m;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const std::uint8_t c = squares[s];
     if (c == EMPTY || KindOf(c) == KIND_KING) continue;
     if (IsWhite(c)) {
@@ -125,7 +126,7 @@ bool FindMateByGlobalRegisterBlack(const std::uint8_t* squares, int n, const TEx
       continue;
     std::uint8_t after[64];
     if (pass)
-      for (int s = 0; s < 64; ++s) after[s] = squares[s];
+      for (const int s : board_geometry::kAllSquares) after[s] = squares[s];
     else
       PlayExtendedMove(squares, r, after);
     const TMaterial m = CountMaterial(after);

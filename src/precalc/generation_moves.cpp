@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "board/board_geometry.h"
 #include "board/figure_codes.h"
 
 namespace {
@@ -15,7 +16,7 @@ bool IsOwn(std::uint8_t code, bool white) { return code != EMPTY && (white ? IsW
 
 int KingSquareOf(const std::uint8_t* squares, bool white) {
   const std::uint8_t king = white ? WHITE_KING : BLACK_KING;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (squares[s] == king) return s;
   return -1;
 }
@@ -171,7 +172,7 @@ namespace {
 int GenerateLegalPlacementMoves(const std::uint8_t* squares, bool white, TGenMove* out) {
   TGenMove pseudo[GEN_MOVE_ROOM];
   int n = 0;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (IsOwn(squares[s], white)) n = AppendPseudoMoves(squares, s, white, pseudo, n);
   return KeepLegal(squares, white, pseudo, n, out);
 }

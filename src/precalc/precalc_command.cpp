@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "board/board_geometry.h"
 #include "board/figure_codes.h"
 #include "board/global_register_registry.h"
 #include "board/position_type.h"
@@ -140,7 +141,7 @@ TPrecalcResult RunExtendedPrecalcGeneration(const TPrecalcCommandArgs& args) {
   UnloadGlobalRegisters(true);
   TGenerationQuota quota;
   TGlobalRegister reg(code, squares, fixed);
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (!IsBlackPawnCode(squares[s]) || fixed.Contains(static_cast<std::uint8_t>(s))) continue;
     if (host.AskQuestion(CaptionQuestionText(),
                          PickLanguageText("Czy użyć krótkiej analizy dla niezablokowanych czarnych pionów?",
@@ -205,7 +206,7 @@ int FindPawnOnPromotionRank(const std::uint8_t* squares) {
   constexpr int kNone = 255;
   constexpr int kMore = 64;
   int found = kNone;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const bool promoting = (squares[s] == WHITE_PAWN && RankOf(s) == 7) || (squares[s] == BLACK_PAWN && RankOf(s) == 0);
     if (!promoting) continue;
     if (found != kNone) return kMore;

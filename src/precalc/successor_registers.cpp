@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/board_geometry.h"
 #include "board/figure_codes.h"
 #include "board/global_register_registry.h"
 #include "board/position_type.h"
@@ -115,7 +116,7 @@ std::uint64_t TSuccessorRegisters::CodeOf(const std::string& letters) {
 
 std::uint64_t CodeOfSquares(const std::uint8_t* squares) {
   int counts[10] = {};
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (kDigitOfCode[squares[s]] != 255) ++counts[kDigitOfCode[squares[s]]];
   std::uint64_t code = 0;
   for (int d = 0; d < 10; ++d)

@@ -72,7 +72,7 @@ bool KnightChecks(const TChessboard* board, int s, int king) {
 bool BlackPieceTargetsWhiteKing(const TChessboard* board) {
   if (CountBlackOfficers(board) == 0) return false;
   const int king = board->WhiteKingSquare();
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     switch (board->m_ucSquares[s]) {
       case BLACK_KNIGHT:
         if (KnightChecks(board, s, king)) return true;

@@ -229,7 +229,7 @@ void AddDiscoveredChecks(const TChessboard* board, int s, std::uint8_t kind, TMo
 std::uint8_t GenerateBlackCheckingMoves(TChessboard* board, TMove* out) {
   const int k = board->WhiteKingSquare();
   std::uint8_t n = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[s];
     if (!IsBlack(code)) continue;
     const std::uint8_t kind = KindOf(code);

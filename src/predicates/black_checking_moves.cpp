@@ -232,7 +232,7 @@ bool HasBlackCheckingMove(TChessboard* board) {
   }
 
   // Steps 4 and 5: each Black man's own checks, then its moves off a line that uncover a Black slider.
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode code = sq[s];
     if (!IsBlack(code)) continue;
     switch (KindOf(code)) {

@@ -1,6 +1,7 @@
 #include "predicates/black_figure_reach.h"
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/make_black_move.h"
 #include "board/make_move_result.h"
 #include "board/move_generators.h"
@@ -59,7 +60,7 @@ bool CanFigureMoveAfterBlackReply(TChessboard* board, int square, TMove reply) {
 }
 
 bool CanWhiteWinBlackFigure(const TChessboard* board) {
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[s];
     if (code <= 131 || !IsBlack(code)) continue;
     const int f = FileOf(s), r = RankOf(s);

@@ -36,7 +36,7 @@ int LoneHeavyPieceSquare(const TChessboard* board) {
   const bool queen = board->m_ucFigureCounts[FC_WHITE_QUEENS] != 0;
   if (board->m_bWhiteListsValid) return queen ? board->m_ucWhiteQueen : board->m_ucWhiteRooks[0];
   const TFigureCode code = queen ? WHITE_QUEEN : WHITE_ROOK;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == code) return s;
   return NO_SQUARE;
 }

@@ -1,6 +1,7 @@
 #include "predicates/black_king_net.h"
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
 
@@ -14,7 +15,7 @@ bool IsFreeOfBlack(const TChessboard* board, int f, int r) {
 template <typename Kind>
 std::uint8_t CollectAttackersAroundBlackKing(const TChessboard* board, TShortSquareList* out, Kind kind) {
   const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode c = board->m_ucSquares[s];
     if (!IsWhite(c) || !kind(c)) continue;
     bool attacks = false;

@@ -1,5 +1,6 @@
 #include "predicates/black_mobility.h"
 
+#include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/figure_codes.h"
 #include "board/heuristics_key.h"
@@ -57,7 +58,7 @@ std::uint8_t CountActiveBlackFigures(TChessboard* board) {
   if (board->IsWhiteToMove()) judged = MakeWhitePassOnChildSlot(board);
   const int checker = judged == nullptr ? -1 : PassCheckerSquare(judged);
   std::uint8_t count = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (!IsBlackFigure(board->m_ucSquares[s]) || IsKeptBlocked(board, s)) continue;
     // Without a ply for the pass every free figure counts: a caller that
     // wants few active figures is then told too many, never too few.
@@ -75,7 +76,7 @@ std::uint8_t CountMobileBlackFigures(TChessboard* board, bool countPawnPushes) {
   // Step 2: each Black man with a legal move; the man that checked before the pass counts.
   const int checker = PassCheckerSquare(board);
   std::uint8_t count = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (!IsBlack(board->m_ucSquares[s])) continue;
     if (s == checker || HasLegalMove(board, s, countPawnPushes)) ++count;
   }
@@ -88,7 +89,7 @@ std::uint8_t HasMobileBlackNonPawnFigure(TChessboard* board) {
     return pass == nullptr ? 0 : HasMobileBlackNonPawnFigure(pass);
   }
   const int checker = PassCheckerSquare(board);
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[s];
     if (!IsBlack(code) || code == BLACK_PAWN) continue;
     if (s == checker || HasLegalMove(board, s, true)) return 1;
@@ -105,7 +106,7 @@ bool CanBlackMoveAfterWhitePass(TChessboard* board) {
   // Step 2: any Black man with a move (a legal one when the pass left a check, else a safe one).
   const bool passInCheck = IsPassInCheck(board);
   const int checker = PassCheckerSquare(board);
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (!IsBlack(board->m_ucSquares[s])) continue;
     if (passInCheck) {
       if (s == checker || HasLegalMove(board, s, true)) return true;

@@ -77,7 +77,7 @@ bool IsBlackPawnPromotionFree(TChessboard* board, int square) {
 }
 
 std::int8_t FindPromotingBlackPawn(TChessboard* board) {
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (board->m_ucSquares[s] != BLACK_PAWN) continue;
     if (s > SECOND_RANK_LAST) return -1;
     if (IsBlackPawnPromotionFree(board, s)) return static_cast<std::int8_t>(s);

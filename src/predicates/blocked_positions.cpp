@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/board_summary.h"
 #include "board/directions.h"
 #include "board/figure_counts.h"
@@ -49,7 +50,7 @@ bool IsOfficer(TFigureCode code) {
 
 // Boxed in needs Black men around the officer only: no White man counts.
 bool AreAllBlackOfficersBoxedIn(const TChessboard* board) {
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[s];
     if (IsOfficer(code) && !IsOfficerBoxedIn(board, s, code)) return false;
   }
@@ -100,7 +101,7 @@ bool BlockadeWithoutQueen(TChessboard* board, bool permanent) {
 }  // namespace
 
 bool AllBlackPiecesBlockedIncludingPawns(const TChessboard* board) {
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[s];
     if (code == BLACK_PAWN) {
       if (!IsBlackPawnBlockedNow(board, FileOf(s), RankOf(s))) return false;
@@ -125,7 +126,7 @@ bool IsBlackPawnStuckBelow(const TChessboard* board, int file, int rank) {
 }
 
 bool AllBlackPiecesPermanentlyBlocked(const TChessboard* board) {
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[s];
     if (code == BLACK_PAWN) {
       if (!IsBlackPawnStuckBelow(board, FileOf(s), RankOf(s))) return false;

@@ -1,6 +1,7 @@
 #include "predicates/cut_off_moves.h"
 
 #include "board/black_captures.h"
+#include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/figure_codes.h"
 #include "board/move_generators.h"
@@ -12,7 +13,7 @@ std::uint8_t ListWhiteCutOffMoves(TChessboard* board, int file, TMove* out) {
   const int low = file < kingFile ? file : kingFile;
   const int high = file < kingFile ? kingFile : file;
   std::uint8_t count = 0;
-  for (int square = 0; square < 64; ++square) {
+  for (const int square : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[square];
     if (code != WHITE_QUEEN && code != WHITE_ROOK) continue;
     TMove moves[MAX_MOVES];

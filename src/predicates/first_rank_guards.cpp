@@ -162,7 +162,7 @@ std::uint8_t MakeCheckingPromotion(TChessboard* board, int pawnFile, int pawnRan
 std::uint8_t ListWhiteMovesGuardingFirstRankSquare(TChessboard* board, int target, TMove* out) {
   TBoundedMoveWriter writer(out, FIRST_RANK_GUARD_CAPACITY);
   const int tf = FileOf(target);
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[s];
     if (!IsWhite(code) || s == target || code == WHITE_KING || IsFrozen(board, s)) continue;
     const int f = FileOf(s), r = RankOf(s);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "board/board_geometry.h"
 #include "board/directions.h"
 #include "board/figure_counts.h"
 #include "board/search_context.h"
@@ -26,7 +27,7 @@ int BlackCaptures(const TChessboard* board) {
 }
 
 bool SameSquaresBut(const TChessboard* a, const TChessboard* b, int skipped) {
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (s != skipped && a->m_ucSquares[s] != b->m_ucSquares[s]) return false;
   return true;
 }
@@ -69,7 +70,7 @@ bool IsRepetitionButForCapturedPawn(const TChessboard* board) {
 }
 
 void CollectOffEdgeSquaresOfFigure(const TChessboard* board, TOffEdgeSquares& list, TFigureCode code) {
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == code && IsOffEdge(s)) list.Add(static_cast<std::uint8_t>(s));
 }
 
@@ -95,7 +96,7 @@ bool LastCaptureLeftBlackPiecesBlocked(TChessboard* board) {
 }
 
 bool AllBlackPiecesBlocked(TChessboard* board) {
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[s];
     if (code != BLACK_BISHOP && code != BLACK_ROOK && code != BLACK_QUEEN && code != BLACK_KNIGHT) continue;
     if (!IsBoxedIn(board, s, code)) return false;
@@ -107,7 +108,7 @@ bool AllBlackPiecesBlocked(TChessboard* board) {
 
 bool CanAnyBlackPieceMove(TChessboard* board) {
   if (CountBlackOfficers(board) == 0) return false;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (board->m_ucSquares[s] < FIRST_OFFICER_CODE) continue;
     if (CanBlackFigureMove(board, static_cast<std::int8_t>(FileOf(s)), static_cast<std::int8_t>(RankOf(s))))
       return true;

@@ -221,7 +221,7 @@ bool MatchesZugzwangTrianglePattern(const TChessboard* board, const TZugzwangTri
       if (squares[i] == s) return true;
     return false;
   };
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode now = board->m_ucSquares[s], then = pattern.m_ucReference[s];
     if (now == then) continue;
     if (then == BLACK_PAWN && now != WHITE_QUEEN) continue;

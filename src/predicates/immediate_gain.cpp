@@ -1,5 +1,6 @@
 #include "predicates/immediate_gain.h"
 
+#include "board/board_geometry.h"
 #include "board/pins_and_exposure.h"
 #include "predicates/man_capture_tests.h"
 #include "predicates/white_promotion_scan.h"
@@ -50,7 +51,7 @@ template <bool WhiteTakes>
 std::uint8_t BestCapture(TChessboard* board, const TCategory (&categories)[4]) {
   for (const TCategory& category : categories) {
     if (!HasMenOf(board, category)) continue;
-    for (int s = 0; s < 64; ++s) {
+    for (const int s : board_geometry::kAllSquares) {
       const TFigureCode man = board->m_ucSquares[s];
       if (man != category.first && man != category.second) continue;
       if (WhiteTakes ? IsManCapturableByWhite(board, s) : IsManCapturableByBlack(board, s)) return category.value;
@@ -67,7 +68,7 @@ bool BlackPromotesOnto(TChessboard* board, int pawn, int target) {
 
 bool CanBlackPromoteSafely(TChessboard* board) {
   const std::int8_t checker = board->m_cBlackKingChecker;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (board->m_ucSquares[s] != BLACK_PAWN) continue;
     if (s > SECOND_RANK_LAST) return false;
     const int f = FileOf(s);

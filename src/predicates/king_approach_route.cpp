@@ -1,5 +1,6 @@
 #include "predicates/king_approach_route.h"
 
+#include "board/board_geometry.h"
 #include "board/pins_and_exposure.h"
 #include "board/search_context.h"
 #include "board/square_attacks.h"
@@ -41,7 +42,7 @@ std::uint8_t ListBlackLinesToSquare(const TChessboard* board, int file, int rank
 
 void BuildKingApproachMap(const TChessboard* board, std::uint8_t* allowed, TBlackLinesTest acceptLines) {
   const int blackKing = board->BlackKingSquare();
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[s];
     allowed[s] = 0;
     if (IsWhite(code) && code != WHITE_KING) continue;

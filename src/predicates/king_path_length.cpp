@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/board_geometry.h"
 #include "predicates/king_route_searches.h"
 
 namespace {
@@ -15,7 +16,7 @@ std::uint8_t GetKingPathLength(TChessboard* board, int fromFile, int fromRank, i
                                const std::int8_t* openSquares) {
   std::int8_t attackCache[64];
   std::int8_t memo[64];
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     attackCache[s] = openSquares[s] <= 0 ? CACHE_CLOSED : CACHE_UNTESTED;
     memo[s] = CACHE_UNTESTED;
   }

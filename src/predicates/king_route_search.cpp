@@ -49,7 +49,7 @@ void ForEachGuardingPawn(const TChessboard* board, int square, Visit visit) {
 }
 
 void NumberGuardPawns(TRouteWalk& w) {
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (w.m_pAllowed[s] != ROUTE_ALLOWED_UNLESS_PAWN_GUARD) continue;
     ForEachGuardingPawn(w.m_pBoard, s, [&](int pawn) {
       if (w.GuardPawnIndex(pawn) < 0 && w.m_iGuardPawns < kMaxGuardPawns)
@@ -102,7 +102,7 @@ bool CacheAllowsStep(const TSharedRouteMap* cache, int from, int to) {
 // the start passes any other.
 void MeasureStepsLeft(TRouteWalk& w, int start) {
   std::int8_t* steps = w.m_cStepsLeft;
-  for (int s = 0; s < 64; ++s) steps[s] = -1;
+  for (const int s : board_geometry::kAllSquares) steps[s] = -1;
   const bool exact = w.m_iGuardPawns == 0;
   int queue[64], head = 0, tail = 0;
   int startSteps = start == w.m_iTarget ? 0 : 127;
@@ -235,7 +235,7 @@ std::int8_t FindKingRoute(const TChessboard* board, int fromFile, int fromRank, 
 
 void ListAlternativeRouteSteps(TShortSquareList* out, const std::uint8_t* route, const std::uint8_t* allowed) {
   out->Clear();
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (KingDistance(s, route[0]) != 1 || KingDistance(s, route[2]) != 1) continue;
     if (allowed[s] >= 1 && allowed[s] <= 127) out->Add(static_cast<std::uint8_t>(s));
   }

@@ -225,7 +225,7 @@ bool CanBlackKnightSafelyAttackSquare(TChessboard* board, int square) {
   const int wf = board->m_cWhiteKingFile, wr = board->m_cWhiteKingRank;
   const int steps = Abs(FileOf(square) - wf) + Abs(RankOf(square) - wr);
   if ((steps & 1) != 0 || steps > 6 || (board->m_ucSquares[square] & KIND_KNIGHT) != 0) return false;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (board->m_ucSquares[s] != BLACK_KNIGHT) continue;
     TMove checks[8];
     const std::uint8_t n = ListBlackKnightChecks(board, FileOf(s), RankOf(s), checks);

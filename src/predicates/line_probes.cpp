@@ -61,7 +61,7 @@ bool IsDiagonalRayFreeDownLeft(const TChessboard* board, int file, int rank, int
 bool DoesLastMoveAttackBlackQueen(const TChessboard* board) {
   const int to = board->m_LastMove.m_ucTo & 63;
   const int origin = board->m_LastMove.m_ucFrom & 63;
-  for (int queen = 0; queen < 64; ++queen) {
+  for (const int queen : board_geometry::kAllSquares) {
     if (board->m_ucSquares[queen] != BLACK_QUEEN) continue;
     if (DoesFigureAttackSquare(board, queen, to)) return true;
     if (OnOneDiagonal(queen, origin) && OpensLineOnQueen(board, queen, origin, WHITE_BISHOP_OR_QUEEN)) return true;

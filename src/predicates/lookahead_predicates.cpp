@@ -1,5 +1,6 @@
 #include "predicates/lookahead_predicates.h"
 
+#include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
@@ -126,7 +127,7 @@ std::uint8_t CountBlackMenAvoidingMateInOne(TChessboard* board, TShortSquareList
     const bool relaxed = IsPassInCheck(b);
     const int checker = relaxed ? b->m_pParent->m_cWhiteKingChecker : -1;
     int count = 0;
-    for (int s = 0; s < 64; ++s) {
+    for (const int s : board_geometry::kAllSquares) {
       if (!IsBlack(b->m_ucSquares[s])) continue;
       bool counts;
       if (relaxed && s == checker) {
@@ -220,7 +221,7 @@ std::uint8_t HasWhiteFigureMoveWithUnflaggedReplies(TChessboard* board) {
     HeuristicChoiceHooks(board).FindKeyWhiteFigure(board, key);
     keyFigure = key[0];
   }
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[s];
     if (!IsWhite(code) || code <= WHITE_PAWN || s == keyFigure) continue;
     TMove moves[FIGURE_MOVES_CAPACITY];

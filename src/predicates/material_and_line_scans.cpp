@@ -2,6 +2,7 @@
 
 #include "board/attacker_list_variants.h"
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
@@ -60,7 +61,7 @@ std::uint8_t FindWhiteQueenOrRookSquare(const TChessboard* board) {
   }
   const TFigureCode code = c[FC_WHITE_QUEENS] != 0 ? WHITE_QUEEN : c[FC_WHITE_ROOKS] != 0 ? WHITE_ROOK : EMPTY;
   if (code == EMPTY) return NO_SQUARE;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == code) return static_cast<std::uint8_t>(s);
   return NO_SQUARE;
 }

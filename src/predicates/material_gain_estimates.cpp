@@ -94,7 +94,7 @@ std::uint8_t BestBlackCaptureGain(TChessboard* board) {
   // Step 2: the White officers Black can take.
   const int king = board->BlackKingSquare();
   int best = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[s];
     if (!IsWhiteOfficer(code) || ValueOf(code) <= best) continue;
     const bool kingNext = KingDistance(king, s) == 1;
@@ -205,7 +205,7 @@ bool CanWhiteWinBlackOfficerCleanly(TChessboard* board) {
   const int mode = board->m_ucPlayFlags & PF_SPECIAL_RULES;
   // Modes 1 and 2 keep White on one square colour, bit 0 naming it.
   const bool oneColour = mode == 1 || mode == 2;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[s];
     if (!IsBlack(code) || code < BLACK_BISHOP) continue;
     if (oneColour && SquareColor(s) != (mode & 1)) continue;

@@ -2,6 +2,7 @@
 
 #include "board/attacker_list_variants.h"
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/figure_codes.h"
 #include "board/pins_and_exposure.h"
 #include "board/special_heuristic_bits.h"
@@ -68,7 +69,7 @@ std::uint8_t FindWonWhitePiece(const TChessboard* board, bool queenAware) {
   for (const TPhase& phase : phases) {
     if (!phase.active) continue;
     const bool minor = phase.code == WHITE_BISHOP || phase.code == WHITE_KNIGHT;
-    for (int s = 0; s < 64; ++s)
+    for (const int s : board_geometry::kAllSquares)
       if (board->m_ucSquares[s] == phase.code && IsWhiteManWon(board, s, minor && queenThreat))
         return static_cast<std::uint8_t>(s);
   }
@@ -141,7 +142,7 @@ std::uint8_t FindEnPriseWhitePieceQueenAware(const TChessboard* board) { return 
 
 std::uint8_t ListAttackedBlackPieces(const TChessboard* board, std::uint8_t* outSquares, std::uint8_t* outFlags) {
   std::uint8_t listed = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[s];
     if (code < BLACK_BISHOP) continue;
     const int f = FileOf(s), r = RankOf(s);
@@ -166,7 +167,7 @@ std::uint8_t ListAttackedBlackPieces(const TChessboard* board, std::uint8_t* out
 }
 
 bool CanWhiteWinAnyBlackPiece(const TChessboard* board) {
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (board->m_ucSquares[s] < BLACK_BISHOP) continue;
     const int f = FileOf(s), r = RankOf(s);
     std::uint8_t guard;
@@ -199,7 +200,7 @@ bool HasWinningWhiteCapture(TChessboard* board) {
     if (IsWinningCaptureOn(board, checker)) return true;
   }
   // Step 2: a winning capture of any Black figure.
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] >= BLACK_BISHOP && IsWinningCaptureOn(board, s)) return true;
   // Step 3: no winning capture.
   return false;

@@ -95,7 +95,7 @@ std::uint8_t CountMovableWhiteMenToMove(TChessboard* board) {
       static_cast<std::int8_t>(board->m_pSearchContext->m_State->m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount) >
           0;
   std::uint8_t count = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (!IsWhite(board->m_ucSquares[s])) continue;
     if (RankOf(s) < 6 && board->m_ucSquares[s + 8] == BLACK_PAWN && listNotEmpty &&
         IsSquareGuardedByBlockedFigure(board, s + 8))
@@ -194,7 +194,7 @@ std::uint8_t FindMovableBlackFigure(TChessboard* board) {
     return pass == nullptr ? 0 : FindMovableBlackFigure(pass);
   }
   const int parentChecker = CheckerSquareBeforePass(board, false);
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[s];
     if (!IsBlack(code) || code == BLACK_KING || code == BLACK_PAWN) continue;
     bool movable = s == parentChecker;

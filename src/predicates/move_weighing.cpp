@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/black_captures.h"
+#include "board/board_geometry.h"
 #include "board/figure_codes.h"
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
@@ -39,7 +40,7 @@ void SortBySignedWeight(TMove* moves, std::uint8_t count) {
 // valid, else the lowest square holding one; -1 when none.
 int FirstWhiteQueen(const TChessboard* board) {
   if (board->m_bWhiteListsValid) return board->m_ucFigureCounts[FC_WHITE_QUEENS] ? board->m_ucWhiteQueen : -1;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == WHITE_QUEEN) return s;
   return -1;
 }

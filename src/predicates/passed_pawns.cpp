@@ -3,6 +3,7 @@
 #include "predicates/pawn_race_tests.h"
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/figure_codes.h"
 #include "board/pins_and_exposure.h"
 #include "board/search_hooks.h"
@@ -57,7 +58,7 @@ std::uint8_t RateWhiteAccessToBlackPawn(TChessboard* board, int square) {
 
 void ClassifyRunningBlackPawns(TChessboard* board, TShortSquareList* runners, std::uint8_t* status,
                                TShortSquareList* flagged) {
-  for (int square = 0; square < 64; ++square) {
+  for (const int square : board_geometry::kAllSquares) {
     if (board->m_ucSquares[square] != BLACK_PAWN) continue;
     // Step 1: whether the pawn runs; the flag marks one worth noting.
     std::uint8_t flag = 0;

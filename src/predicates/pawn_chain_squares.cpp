@@ -1,5 +1,6 @@
 #include "predicates/pawn_chain_squares.h"
 
+#include "board/board_geometry.h"
 #include "board/pins_and_exposure.h"
 #include "predicates/white_figure_probes.h"
 #include "predicates/white_guard_probes.h"
@@ -45,7 +46,7 @@ bool HasWhitePawnInArea(const TChessboard* board, int fileFrom, int rankFrom, in
   const auto inside = [&](int f, int r) { return f >= fileFrom && f <= fileTo && r >= rankFrom && r <= rankTo; };
   // One pawn: find it rather than scan the area.
   if (pawns == 1) {
-    for (int s = 0; s < 64; ++s)
+    for (const int s : board_geometry::kAllSquares)
       if (board->m_ucSquares[s] == WHITE_PAWN) return inside(FileOf(s), RankOf(s));
     return false;
   }

@@ -122,7 +122,7 @@ std::uint8_t FindMostAdvancedFreeWhitePawn(const TChessboard* board) {
   if (board->m_ucFigureCounts[FC_WHITE_PAWNS] == 0) return NO_SQUARE;
   // Step 2: the most advanced pawn, when no other shares its rank.
   int pawns[64], n = 0;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == WHITE_PAWN) pawns[n++] = s;
   if (n == 0) return NO_SQUARE;
   const int last = pawns[n - 1];
@@ -157,7 +157,7 @@ std::uint8_t FindMostAdvancedFreeWhitePawn(const TChessboard* board) {
 }
 
 void ListRunningBlackPawns(const TChessboard* board, TShortSquareList* runners, TShortSquareList* flagged) {
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (board->m_ucSquares[s] != BLACK_PAWN) continue;
     std::uint8_t flag = 0;
     if (IsBlackPawnRunning(board, FileOf(s), RankOf(s), &flag))

@@ -16,7 +16,7 @@ constexpr int CENTRE_FILE_FIRST = 2, CENTRE_FILE_LAST = 5;
 
 int FirstWhiteBishop(const TChessboard* board) {
   if (board->m_bWhiteListsValid) return board->m_ucWhiteBishops[0];
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == WHITE_BISHOP) return s;
   return -1;
 }

@@ -48,7 +48,7 @@ using TPinningSliders = TSquareList<62>;
 TPinningSliders ScanPinningSliders(const TChessboard* board, TFigureCode lineSlider) {
   TPinningSliders sliders{};
   for (const TFigureCode slider : {WHITE_QUEEN, lineSlider})
-    for (int s = 0; s < 64; ++s)
+    for (const int s : board_geometry::kAllSquares)
       if (board->m_ucSquares[s] == slider) sliders.Add(static_cast<std::uint8_t>(s));
   return sliders;
 }

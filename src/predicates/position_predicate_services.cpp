@@ -82,7 +82,7 @@ std::uint8_t PickCheapestWhiteAttacker(const TChessboard* board, const std::uint
 bool DoesLastMoveExposeToBlackQueen(const TChessboard* board) {
   const int from = board->m_LastMove.m_ucFrom;
   const int to = board->m_LastMove.m_ucTo;
-  for (int q = 0; q < 64; ++q) {
+  for (const int q : board_geometry::kAllSquares) {
     if (board->m_ucSquares[q] != BLACK_QUEEN) continue;
     if (DoesFigureAttackSquare(board, to, q)) return true;
     if (from == q || !AreAligned(q, from) || !IsWalkClear(board, q, from)) continue;
@@ -97,7 +97,7 @@ bool DoesLastMoveExposeToBlackQueen(const TChessboard* board) {
 bool IsBlackQueenLineOpenedByLastMove(TChessboard* board) {
   if (board->m_ucFigureCounts[FC_BLACK_QUEENS] != 1) return false;
   const int from = board->m_LastMove.m_ucFrom;
-  for (int q = 0; q < 64; ++q) {
+  for (const int q : board_geometry::kAllSquares) {
     if (board->m_ucSquares[q] != BLACK_QUEEN) continue;
     const int df = FileOf(from) - FileOf(q), dr = RankOf(from) - RankOf(q);
     if (df == 0 || Abs(df) != Abs(dr)) return false;

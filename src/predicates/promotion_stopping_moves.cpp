@@ -212,7 +212,7 @@ std::uint8_t ListWhiteMovesAgainstPromotion(TChessboard* board, int tFile, int t
     for (int i = 0; i < n; ++i) list.Consider(moves[i], CheckWhiteMoveAgainstPins(board, moves[i]));
     return static_cast<std::uint8_t>(list.Finish());
   }
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (!IsWhite(board->m_ucSquares[s])) continue;
     TMove moves[FIGURE_MOVES_CAPACITY];
     const int n = GenerateWhiteFigureMoves(board, s, moves);

@@ -25,8 +25,8 @@ constexpr TQueenLineTables MakeQueenLineTables() {
   // deep in the loop.
   std::array<std::uint8_t, 65536> buffer{};
   int length = 0;
-  for (int queen = 0; queen < 64; ++queen) {
-    for (int king = 0; king < 64; ++king) {
+  for (const int queen : board_geometry::kAllSquares) {
+    for (const int king : board_geometry::kAllSquares) {
       if (KingDistance(queen, king) <= 1) {
         t.index[king * 64 + queen] = QUEEN_LINE_NONE;
         continue;

@@ -136,7 +136,7 @@ std::uint8_t GetBestImmediateWhiteCaptureValue(TChessboard* board) {
     if (checker != CHECKER_DOUBLE && WhiteTakesChecker(board, checker)) take(checker);
     return best;
   }
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode man = board->m_ucSquares[s];
     if (!IsBlack(man) || man <= BLACK_PAWN) continue;
     std::uint8_t attacker;

@@ -1,5 +1,6 @@
 #include "predicates/side_move_lists.h"
 
+#include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/move_generators.h"
 #include "board/white_pass.h"
@@ -9,7 +10,7 @@ namespace {
 template <typename Generate>
 int AppendMovesOfSide(const TChessboard* board, TMove* out, bool white, Generate generate) {
   int count = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[s];
     if (white ? !IsWhite(code) : !IsBlack(code)) continue;
     TMove moves[FIGURE_MOVES_CAPACITY];
@@ -48,7 +49,7 @@ std::uint8_t ListBlackLegalMoves(TChessboard* board, TMove* out) {
   if (board->m_cBlackKingChecker != CHECKER_NONE)
     return DropIllegalBlackMoves(board, out, GenerateBlackEvasions(board, out));
   int count = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (!IsBlack(board->m_ucSquares[s])) continue;
     TMove moves[FIGURE_MOVES_CAPACITY];
     const int n = DropIllegalBlackMoves(board, moves, GenerateBlackFigureMoves(board, s, moves));

@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/figure_codes.h"
 #include "board/legal_move_counts.h"
@@ -25,7 +26,7 @@ constexpr std::uint16_t MATE_IN_TWO_PLIES = 3;
 int ListReplies(const TChessboard* board, TMove* out) {
   if (board->m_cBlackKingChecker >= 0) return GenerateBlackEvasions(board, out);
   int count = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (!IsBlack(board->m_ucSquares[s])) continue;
     TMove moves[MOVES_PER_MAN];
     const int n = GenerateBlackFigureMoves(board, s, moves);

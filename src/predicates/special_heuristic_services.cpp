@@ -196,7 +196,7 @@ bool IsBlockingPawnGuarded(const TChessboard* board, int square) {
 
 bool AreWhiteMenBlockedByBlackPawns(const TChessboard* board) {
   const bool hasQueen = board->m_ucFigureCounts[FC_WHITE_QUEENS] > 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[s];
     if (!IsWhite(code) || code == WHITE_QUEEN || (code == WHITE_PAWN && !hasQueen)) continue;
     if (s >= A7 || board->m_ucSquares[s + 8] != BLACK_PAWN || !IsBlockingPawnGuarded(board, s + 8)) return false;
@@ -212,7 +212,7 @@ bool IsBlackStalematedByPins(TChessboard* board) {
   if (board->m_cBlackKingChecker != CHECKER_NONE) return false;
   const int king = board->BlackKingSquare();
   if (BlackKingHasFlightSquare(board, FileOf(king), RankOf(king))) return false;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[s];
     if (code == BLACK_PAWN
             ? CanBlackPawnMoveLegally(board, s)

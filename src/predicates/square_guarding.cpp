@@ -269,7 +269,7 @@ bool CanBlackFigureComeToGuardSquare(TChessboard* board, int fromSquare, int tar
 bool CanAnyBlackFigureComeToGuardSquare(TChessboard* board, int file, int rank) {
   const int x = SquareAt(file, rank);
   const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
-  for (int q = 0; q < 64; ++q) {
+  for (const int q : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[q];
     if (!IsBlack(code) || q == x) continue;
     const int f = FileOf(q), r = RankOf(q);

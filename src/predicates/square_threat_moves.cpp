@@ -320,7 +320,7 @@ std::uint8_t GenerateWhiteMovesGuardingSquare(TChessboard* board, int file, int 
   const int target = SquareAt(file, rank);
   TBoundedMoveWriter out(moves, MAX_MOVES);
   TThreatMoves<TWhiteSide> threats(board, target, out);
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[s];
     if (!IsWhite(code) || s == target) continue;
     if (code != WHITE_KING && !(code == WHITE_PAWN && PawnKeepsMoveAlongPin(board, s)) &&

@@ -1,6 +1,7 @@
 #include "predicates/stuck_white_figures.h"
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/directions.h"
 #include "board/figure_codes.h"
 #include "board/pins_and_exposure.h"
@@ -65,7 +66,7 @@ bool IsWhiteFigureStuck(TChessboard* board, int square) {
 
 std::uint8_t CountBlockedWhiteFigures(TChessboard* board) {
   int n = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[s];
     if (IsWhite(code) && code != WHITE_KING && code != WHITE_PAWN && IsWhiteFigureStuck(board, s)) ++n;
   }

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/figure_counts.h"
 #include "board/legal_move_counts.h"
 #include "board/make_white_move.h"
@@ -65,7 +66,7 @@ bool IsMateThreat(TChessboard* board, TChessboard* child, TMove move) {
   if (captured == EMPTY || c[FC_WHITE_ROOKS] + c[FC_WHITE_QUEENS] == 0 || blackFigures > THINNED_OUT_BLACK_FIGURES)
     return ThreatensMateInOne(child);
   if (FigureValueByType[KindOf(captured)] <= QUEEN_RULE_MAX_CAPTURED_VALUE && c[FC_BLACK_QUEENS] > 0) {
-    for (int s = 0; s < 64; ++s)
+    for (const int s : board_geometry::kAllSquares)
       if (board->m_ucSquares[s] == BLACK_QUEEN && CanWhiteTakeQueen(board, s)) return ThreatensMateInOne(child);
   }
   return CanBlackTakeMovedMan(child) ? ThreatensMateInOne(child) : ThreatensMateInTwo(child);

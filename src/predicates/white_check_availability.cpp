@@ -250,7 +250,7 @@ bool IsWhiteMovePinSafe(const TChessboard* board, int x, int y, int tx, int ty) 
 bool HasLegalWhiteCheckingMove(TChessboard* board) {
   if (board->m_cWhiteKingChecker >= 0) return CanWhiteAnswerCheckWithCheck(board);
   if (PawnChecksFromBelow(board) || EnPassantCheckBesideKing(board)) return true;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode man = board->m_ucSquares[s];
     if (!IsWhite(man)) continue;
     switch (man) {

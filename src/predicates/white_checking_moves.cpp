@@ -344,7 +344,7 @@ std::uint8_t AppendWhiteFigureCheckingMoves(const TChessboard* board, int square
 
 std::uint8_t GenerateWhiteCheckingMoves(const TChessboard* board, TMove* out) {
   int count = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (!IsWhite(board->m_ucSquares[s])) continue;
     TMove moves[FIGURE_CHECKING_MOVES_CAPACITY];
     const int n = AppendWhiteFigureCheckingMoves(board, s, moves);

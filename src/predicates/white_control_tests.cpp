@@ -104,14 +104,14 @@ bool DoesHeavyPieceFenceBlackKing(const TChessboard* board) {
     return false;
   }
   for (const TFigureCode code : {WHITE_QUEEN, WHITE_ROOK})
-    for (int s = 0; s < 64; ++s)
+    for (const int s : board_geometry::kAllSquares)
       if (board->m_ucSquares[s] == code && fences(s)) return true;
   return false;
 }
 
 bool IsWhiteHeavyPieceAlignedWithBlackKing(const TChessboard* board) {
   const int king = board->BlackKingSquare();
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[s];
     if (code != WHITE_ROOK && code != WHITE_QUEEN) continue;
     const bool sameLine = FileOf(s) == FileOf(king) || RankOf(s) == RankOf(king);

@@ -264,7 +264,7 @@ bool UncoversLine(TChessboard* board, int s, const TTarget& t) {
 
 bool CanWhiteBringManToBearOnSquare(TChessboard* board, int file, int rank) {
   const TTarget t{SquareAt(file, rank), file, rank};
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (s == t.square || !IsWhite(board->m_ucSquares[s]) || IsSkippedAsFrozen(board, s)) continue;
     if (OwnMoveReaches(board, s, t) || UncoversLine(board, s, t)) return true;
   }

@@ -66,7 +66,7 @@ std::uint8_t FindWinnableBlackPiece(TChessboard* board) {
                {BLACK_KNIGHT, FC_BLACK_KNIGHTS}};
   for (const auto& kind : kinds) {
     if (board->m_ucFigureCounts[kind.count] == 0) continue;
-    for (int s = 0; s < 64; ++s)
+    for (const int s : board_geometry::kAllSquares)
       if (board->m_ucSquares[s] == kind.code && WinningAttacker(board, s, NO_SQUARE, TVacate::Yes) != NO_SQUARE)
         return static_cast<std::uint8_t>(s);
   }

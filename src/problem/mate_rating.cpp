@@ -81,7 +81,7 @@ std::uint8_t RateMate(const TChessboard* board) {
 
   // Step 4. A man that covers nothing takes part only by a pin that keeps
   // Black from answering the check.
-  for (int square = 0; square < 64; ++square) {
+  for (const int square : board_geometry::kAllSquares) {
     const TFigureCode code = work.m_ucSquares[square];
     if (!IsWhite(code) || (attackers >> square & 1) != 0) continue;
     const std::uint8_t kind = KindOf(code);

@@ -101,7 +101,7 @@ int CountOtherMovers(const TChessboard* board, std::uint8_t (&out)[64]) {
   if (mover == EMPTY || KindOf(mover) == KIND_KING) return 0;
   int count = 0;
   // Step 2: the other men of its kind that stood still and could have reached the square
-  for (int square = 0; square < 64; ++square) {
+  for (const int square : board_geometry::kAllSquares) {
     if (square == move.m_ucTo || square == move.m_ucFrom || board->m_ucSquares[square] != mover) continue;
     if (before->m_ucSquares[square] != mover) continue;
     if (!CouldReach(before, mover, square, move.m_ucTo)) continue;

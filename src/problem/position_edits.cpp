@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "board/board_geometry.h"
 #include "board/figure_codes.h"
 #include "problem/chess_problem.h"
 #include "problem/position_legality.h"
@@ -102,7 +103,7 @@ template <typename TTarget>
 TPositionEditRefusal MoveMen(const std::uint8_t* from, std::uint8_t* to, const TTarget& target) {
   std::memset(to, EMPTY, 64);
   TPositionEditRefusal refusal = TPositionEditRefusal::NONE;
-  for (int square = 0; square < 64; ++square) {
+  for (const int square : board_geometry::kAllSquares) {
     const std::uint8_t code = from[square];
     if (code == EMPTY) continue;
     const int next = target(square);
@@ -131,7 +132,7 @@ TPositionEditRefusal MoveProblemMen(TChessProblem* problem, const TTarget& targe
 
 void MirrorBoardSwapColours(TChessboard* board) {
   std::uint8_t squares[64];
-  for (int square = 0; square < 64; ++square) {
+  for (const int square : board_geometry::kAllSquares) {
     std::uint8_t code = board->m_ucSquares[SquareAt(FileOf(square), 7 - RankOf(square))];
     if (code != EMPTY) code = static_cast<std::uint8_t>((code & ~(WHITE | BLACK)) | (IsWhite(code) ? BLACK : WHITE));
     squares[square] = code;

@@ -1,6 +1,7 @@
 #include "problem/position_legality.h"
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/board_summary.h"
 #include "board/chess_exception.h"
 #include "board/men_by_kind.h"
@@ -24,7 +25,7 @@ bool CheckPositionLegality(TChessboard* board, bool resetFlags) {
   // stands and keeps the counts and lists by the same rules as every other summary upkeep.
   int whiteKings = 0;
   int blackKings = 0;
-  for (int square = 0; square < 64; ++square) {
+  for (const int square : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[square];
     if (code == EMPTY) continue;
     if (IsPawnOnEdgeRank(code, square)) throw ChessException(PAWN_ON_EDGE_RANK_MESSAGE);
@@ -118,7 +119,7 @@ std::string StartPositionRefusal(const TChessboard* board, std::uint16_t plies) 
 TPlacementRefusal PlacementRefusal(const TFigureCode* squares, int square, TFigureCode code, int from) {
   if (IsPawnOnEdgeRank(code, square)) return TPlacementRefusal::PAWN_ON_EDGE_RANK;
   if (KindOf(code) == KIND_KING)
-    for (int other = 0; other < 64; ++other)
+    for (const int other : board_geometry::kAllSquares)
       if (other != from && other != square && squares[other] == code) return TPlacementRefusal::SECOND_KING;
   return TPlacementRefusal::NONE;
 }

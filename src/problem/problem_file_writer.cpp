@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/board_geometry.h"
 #include "board/move_text.h"
 #include "board/special_heuristic_names.h"
 #include "board/text_error.h"
@@ -203,7 +204,7 @@ void AppendMovesLine(std::string& text, const TChessProblem* problem) {
 // The men of one colour as a list of the first position form ("Ke1, Qd1, Pa2").
 std::string MenList(const TChessboard* board, TFigureCode colour) {
   std::string list;
-  for (int square = 0; square < 64; ++square) {
+  for (const int square : board_geometry::kAllSquares) {
     const TFigureCode man = board->m_ucSquares[square];
     if ((man & colour) == 0 || KindOf(man) == 0) continue;
     if (!list.empty()) list += ", ";

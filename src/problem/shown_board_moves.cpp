@@ -1,5 +1,6 @@
 #include "problem/shown_board_moves.h"
 
+#include "board/board_geometry.h"
 #include "board/move_generators.h"
 #include "board/plain_make_moves.h"
 #include "board/search_context.h"
@@ -69,7 +70,7 @@ bool IsBlackStalemated(TChessboard* board) {
   if (board->IsWhiteToMove() || board->m_cBlackKingChecker != CHECKER_NONE) return false;
   if (!EnsureSearchContext(board) || board->m_usPliesLeft == 0) return false;
   TMove moves[MAX_MOVES];
-  for (int square = 0; square < 64; ++square) {
+  for (const int square : board_geometry::kAllSquares) {
     if (!IsBlack(board->m_ucSquares[square])) continue;
     const std::uint8_t count = GenerateBlackFigureMoves(board, square, moves);
     for (int i = 0; i < count; ++i)

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cstring>
 
+#include "board/board_geometry.h"
 #include "board/chess_exception.h"
 #include "board/figure_codes.h"
 #include "board/line_rights.h"
@@ -33,7 +34,7 @@ int NearestEmptySquare(const std::uint8_t (&squares)[64], int rook) {
       if (OnBoard(file, rank) && squares[SquareAt(file, rank)] == EMPTY) return SquareAt(file, rank);
     }
   for (int distance = 1; distance < 8; ++distance)
-    for (int square = 0; square < 64; ++square)
+    for (const int square : board_geometry::kAllSquares)
       if (squares[square] == EMPTY && KingDistance(square, rook) == distance) return square;
   assert(false && "a full board");
   return rook;

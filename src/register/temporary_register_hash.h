@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "board/board_geometry.h"
 #include "board/figure_codes.h"
 
 #if defined(__SSE2__)
@@ -23,7 +24,7 @@ struct alignas(16) TSquareWeights {
 };
 constexpr TSquareWeights MakeSquareWeights() {
   TSquareWeights weights{};
-  for (int i = 0; i < 64; ++i) weights.m_sWeight[i] = static_cast<std::int16_t>((i + 1) * (i + 1));
+  for (const int i : board_geometry::kAllSquares) weights.m_sWeight[i] = static_cast<std::int16_t>((i + 1) * (i + 1));
   return weights;
 }
 inline constexpr TSquareWeights SQUARE_WEIGHTS = MakeSquareWeights();

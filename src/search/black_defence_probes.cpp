@@ -1,6 +1,7 @@
 #include "search/black_defence_probes.h"
 
 #include "board/attacker_list_variants.h"
+#include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/make_black_move.h"
 #include "board/move_generators.h"
@@ -48,7 +49,7 @@ std::uint8_t PieceHasMoveAvoidingMate(TChessboard* board, TOracle oracle) {
   }
   const TChessboard* parent = b->m_pParent;
   const bool passedInCheck = b->m_LastMove.IsNull() && parent != nullptr && parent->m_cWhiteKingChecker != CHECKER_NONE;
-  for (int square = 0; square < 64; ++square) {
+  for (const int square : board_geometry::kAllSquares) {
     const TFigureCode code = b->m_ucSquares[square];
     if (!IsBlack(code) || code == BLACK_PAWN) continue;
     if (passedInCheck && parent->m_cWhiteKingChecker == square) return 1;

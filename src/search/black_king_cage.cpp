@@ -105,7 +105,7 @@ bool IsQueenClose(const TChessboard* b, int q) {
 
 bool IsWhiteQueenClose(const TChessboard* b) {
   if (b->m_bWhiteListsValid) return b->m_ucFigureCounts[FC_WHITE_QUEENS] > 0 && IsQueenClose(b, b->m_ucWhiteQueen);
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (b->m_ucSquares[s] == WHITE_QUEEN && IsQueenClose(b, s)) return true;
   return false;
 }

@@ -31,7 +31,7 @@ bool OnKingEdgeLine(const TChessboard* b, int square) {
 }
 
 int FirstBlackPawn(const TChessboard* b) {
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (b->m_ucSquares[s] == BLACK_PAWN) return s;
   return -1;
 }
@@ -136,7 +136,7 @@ bool HasRookRoute(const TChessboard* b) {
       if (routeFrom(b->m_ucWhiteRooks[i])) return true;
     return false;
   }
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (b->m_ucSquares[s] == WHITE_ROOK && routeFrom(s)) return true;
   return false;
 }

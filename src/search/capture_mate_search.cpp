@@ -1,6 +1,7 @@
 #include "search/capture_mate_search.h"
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/make_white_move.h"
 #include "board/square_attacks.h"
 #include "predicates/mate_threat_services.h"
@@ -13,7 +14,7 @@ namespace {
 // Every White capture, squares a1 to h8 in order.
 int ListWhiteCaptures(const TChessboard* board, TMove* captures) {
   int n = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (!IsWhite(board->m_ucSquares[s])) continue;
     TMove moves[FIGURE_MOVES_CAPACITY];
     const int k = GenerateWhiteCaptures(board, s, moves);

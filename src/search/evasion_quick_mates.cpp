@@ -1,6 +1,7 @@
 #include "search/evasion_quick_mates.h"
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/heuristics_key.h"
 #include "board/make_black_move.h"
@@ -191,7 +192,7 @@ bool BlackEscapesAfterEvasion(TChessboard* board) {
 bool WhiteForcesManBack(TChessboard* board, int from, int to) {
   TMove moves[MAX_MOVES];
   int count = 0;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (IsWhite(board->m_ucSquares[s]) && count + FIGURE_MOVES_CAPACITY <= MAX_MOVES)
       count += GenerateWhiteFigureMoves(board, s, moves + count);
   for (int i = 0; i < count; ++i) {

@@ -7,6 +7,7 @@
 #include <cassert>
 #include <chrono>
 
+#include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/figure_counts.h"
 #include "board/global_register_registry.h"
@@ -52,7 +53,7 @@ constexpr std::uint32_t kKingZoneMask =
 std::uint8_t GenerateAllWhiteMoves(const TChessboard* b, TMove* list) {
   if (b->m_cWhiteKingChecker != CHECKER_NONE) return GenerateWhiteEvasions(b, list);
   int count = 0;
-  for (int square = 0; square < 64; ++square) {
+  for (const int square : board_geometry::kAllSquares) {
     if (!IsWhite(b->m_ucSquares[square])) continue;
     count += GenerateWhiteFigureMoves(b, square, list + count);
     assert(count <= kListRoom - 28);

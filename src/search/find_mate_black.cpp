@@ -66,7 +66,7 @@ bool NextBlackBatch(const TChessboard* b, TReplies& r) {
 int GenerateAllBlackMoves(const TChessboard* b, TMove* list) {
   if (b->m_cBlackKingChecker != CHECKER_NONE) return GenerateBlackEvasions(b, list);
   int count = 0;
-  for (int square = 0; square < 64; ++square)
+  for (const int square : board_geometry::kAllSquares)
     if (IsBlack(b->m_ucSquares[square])) count += GenerateBlackFigureMoves(b, square, list + count);
   return count;
 }
@@ -557,7 +557,7 @@ bool ShouldTryKingOnEdgeFirstBlack(const TChessboard* board) {
   if (!blackMinor || c[FC_WHITE_BISHOPS] > 1 || !board->m_bWhiteListsValid) return false;
   if (c[FC_BLACK_BISHOPS] == 1 && c[FC_WHITE_BISHOPS] == 1) {
     int black = -1, white = -1;
-    for (int s = 0; s < 64; ++s) {
+    for (const int s : board_geometry::kAllSquares) {
       if (board->m_ucSquares[s] == BLACK_BISHOP) black = s;
       if (board->m_ucSquares[s] == WHITE_BISHOP) white = s;
     }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <vector>
 
+#include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/make_black_move.h"
 #include "board/move_generators.h"
@@ -74,7 +75,7 @@ bool IsRootMoveProvenQuickly(TChessboard* child) {
     count = GenerateBlackEvasions(child, replies);
   } else {
     count = 0;
-    for (int square = 0; square < 64; ++square)
+    for (const int square : board_geometry::kAllSquares)
       if (IsBlack(child->m_ucSquares[square])) count += GenerateBlackFigureMoves(child, square, replies + count);
     const std::uint8_t mode = child->m_ucPlayFlags & PF_SPECIAL_RULES;
     if (mode == 1 || mode == 2) replies[count++] = MakeMove(child->BlackKingSquare(), child->BlackKingSquare());

@@ -1,5 +1,6 @@
 #include "search/forced_safe_promotion.h"
 
+#include "board/board_geometry.h"
 #include "board/make_move_result.h"
 #include "board/make_white_move.h"
 #include "board/move_generators.h"
@@ -24,7 +25,7 @@ TChessboard* Made(TChessboard* board, TMove move) {
 
 // Appends the legal White captures not listed yet that give no check.
 void AppendCapturesWithoutCheck(TChessboard* board, TMove* list, std::uint8_t& count) {
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (!IsWhite(board->m_ucSquares[s])) continue;
     TMove captures[FIGURE_CAPTURES_CAPACITY];
     const int n = GenerateWhiteCaptures(board, s, captures);

@@ -1,5 +1,6 @@
 #include "search/forcing_move_lists.h"
 
+#include "board/board_geometry.h"
 #include "board/heuristics_entry_calls.h"
 #include "board/line_rights.h"
 #include "board/make_black_move.h"
@@ -35,7 +36,7 @@ std::uint8_t BlackCastling(const TChessboard* board) {
 }
 
 bool SamePosition(const TChessboard* a, const TChessboard* b) {
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (a->m_ucSquares[s] != b->m_ucSquares[s]) return false;
   return BlackCastling(a) == BlackCastling(b);
 }

@@ -125,10 +125,10 @@ bool DoesWhiteHeavyPieceControlLineBesideKing(TChessboard* b) {
       if (cuts(b->m_ucWhiteRooks[i])) return true;
     return c[FC_WHITE_QUEENS] > 0 && cuts(b->m_ucWhiteQueen);
   }
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (b->m_ucSquares[s] == WHITE_ROOK && cuts(s)) return true;
   if (c[FC_WHITE_QUEENS] == 0) return false;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (b->m_ucSquares[s] == WHITE_QUEEN && cuts(s)) return true;
   return false;
 }

@@ -1,5 +1,6 @@
 #include "search/mate_in_three_by_check.h"
 
+#include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
@@ -83,7 +84,7 @@ int ListForcingFirstMoves(const TChessboard* board, TMove* out) {
   TMove captures[MAX_MOVES];
   std::uint8_t captureCount = 0;
   TMove man[FIGURE_MOVES_CAPACITY];
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (!IsWhite(board->m_ucSquares[s])) continue;
     const int n = GenerateWhiteCaptures(board, s, man);
     for (int i = 0; i < n && captureCount < MAX_MOVES; ++i) captures[captureCount++] = man[i];

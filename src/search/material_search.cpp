@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/figure_codes.h"
 #include "board/make_black_move.h"
@@ -28,7 +29,7 @@ int ValueOfCode(TFigureCode code) { return FigureValueByType[KindOf(code)]; }
 // asked), bounded by MAX_MOVES.
 int ListAllMoves(const TChessboard* board, bool white, TMove* out) {
   int count = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[s];
     if (white ? !IsWhite(code) : !IsBlack(code)) continue;
     TMove moves[MOVES_PER_MAN];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/heuristics_key.h"
 #include "board/legal_move_counts.h"
@@ -33,7 +34,7 @@ TChessboard* CopyToChild(TChessboard* board) {
 int AllWhiteMoves(const TChessboard* b, TMove* list) {
   if (b->m_cWhiteKingChecker != CHECKER_NONE) return GenerateWhiteEvasions(b, list);
   int count = 0;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (IsWhite(b->m_ucSquares[s])) count += GenerateWhiteFigureMoves(b, s, list + count);
   return count;
 }
@@ -43,7 +44,7 @@ int AllWhiteMoves(const TChessboard* b, TMove* list) {
 int AllBlackReplies(const TChessboard* b, TMove* list) {
   if (b->m_cBlackKingChecker != CHECKER_NONE) return GenerateBlackEvasions(b, list);
   int count = 0;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (IsBlack(b->m_ucSquares[s])) count += GenerateBlackFigureMoves(b, s, list + count);
   const std::uint8_t mode = b->m_ucPlayFlags & PF_SPECIAL_RULES;
   if (mode == 1 || mode == 2) list[count++] = MakeMove(b->BlackKingSquare(), b->BlackKingSquare());
@@ -51,7 +52,7 @@ int AllBlackReplies(const TChessboard* b, TMove* list) {
 }
 
 int FindWhiteQueen(const TChessboard* b) {
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (b->m_ucSquares[s] == WHITE_QUEEN) return s;
   return -1;
 }
@@ -237,7 +238,7 @@ int CountTargetPositionDifferencesBlack(const TChessboard* b, const TChessboard&
 }
 
 bool MatchesTargetPosition(const TChessboard* b, const TChessboard& target, const TRootMoveData& squares) {
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (!SquareMatches(b, target, squares, s)) return false;
   return true;
 }

@@ -1,5 +1,6 @@
 #include "search/position_repetition.h"
 
+#include "board/board_geometry.h"
 #include "board/figure_codes.h"
 #include "board/search_context.h"
 
@@ -18,7 +19,7 @@ bool LastMoveCaptured(const TChessboard* board, const TChessboard* before) {
 // The board matches the earlier position when every square holds the same
 // code, or is empty now where a Black man stood then (captured since).
 bool MatchesUpToCapturedBlackMen(const TChessboard* board, const TChessboard* earlier) {
-  for (int square = 0; square < 64; ++square) {
+  for (const int square : board_geometry::kAllSquares) {
     const TFigureCode now = board->m_ucSquares[square];
     const TFigureCode then = earlier->m_ucSquares[square];
     if (now == then) continue;

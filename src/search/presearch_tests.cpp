@@ -136,7 +136,7 @@ bool RookApproaches(const TMoveFacts& m) {
       if (qualifies(FileOf(c->m_ucWhiteRooks[i]), RankOf(c->m_ucWhiteRooks[i]))) return true;
     return false;
   }
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (c->m_ucSquares[s] == WHITE_ROOK && qualifies(FileOf(s), RankOf(s))) return true;
   return false;
 }

@@ -74,7 +74,7 @@ std::uint16_t ExtendAfterQueenPromotion(TChessboard* board, std::uint16_t d) {
   for (int s = 48; s < 56; ++s) pawnOnSeventh |= board->m_ucSquares[s] == WHITE_PAWN;
   if (!pawnOnSeventh) return d;
   int stuck = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const int f = FileOf(s), r = RankOf(s);
     switch (board->m_ucSquares[s]) {
       case WHITE_BISHOP:

@@ -53,7 +53,7 @@ bool IsPiece(TFigureCode code) {
 // Material without the kings, pawn 1, minor 3, rook 5, queen 9.
 int Material(const TChessboard* b, bool white) {
   int sum = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode code = b->m_ucSquares[s];
     if (code != EMPTY && IsWhite(code) == white && KindOf(code) != KIND_KING) sum += Value(code);
   }
@@ -141,7 +141,7 @@ bool QuickerMateCap13(TChessboard* b) { return LookForQuickerMate<13>(b); }
 // White (to move on the board) could take a Black queen instead.
 bool CouldTakeBlackQueen(TChessboard* board) {
   const int wk = board->WhiteKingSquare();
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (board->m_ucSquares[s] != BLACK_QUEEN) continue;
     const int checker = board->m_cWhiteKingChecker;
     bool byKing = false;
@@ -203,7 +203,8 @@ bool OppositionTestApplies(const TChessboard* board) {
   if (black == 0 || (black == 1 && (c[FC_BLACK_BISHOPS] == 1 || c[FC_BLACK_KNIGHTS] == 1))) {
     const int king = board->BlackKingSquare();
     int u = 0;
-    for (int s = 0; s < 64; ++s) u += s != king && KingDistance(s, king) == 1 && IsBlack(board->m_ucSquares[s]);
+    for (const int s : board_geometry::kAllSquares)
+      u += s != king && KingDistance(s, king) == 1 && IsBlack(board->m_ucSquares[s]);
     return (board->EdgeDistanceOfBlackKing() != 0 && (u <= 2 || (u == 3 && c[FC_WHITE_PAWNS] == 0))) ||
            (u <= 1 && !IsCorner(king));
   }
@@ -219,7 +220,7 @@ bool OppositionTest(TChessboard* board) {
   const int between = OppositionSquareBetweenKings(board);
   const int width = BlackKingRegionWidth(board);
   const int queen = board->m_ucWhiteQueen;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (!IsWhite(board->m_ucSquares[s])) continue;
     TMove moves[FIGURE_MOVES_CAPACITY];
     const std::uint8_t n = GenerateWhiteFigureMoves(board, s, moves);
@@ -278,7 +279,7 @@ bool CaptureTest(TChessboard* board) {
   const bool blackPromoted = board->m_pParent != nullptr && board->m_LastMove.PromotionKind() != 0;
   if (p > 21) {
     if (c[FC_BLACK_QUEENS] == 1) {
-      for (int s = 0; s < 64; ++s)
+      for (const int s : board_geometry::kAllSquares)
         if (board->m_ucSquares[s] == BLACK_QUEEN) count = AppendMovesOntoSquare(board, s, count, list);
     } else if (c[FC_BLACK_QUEENS] == 0 && blackPromoted) {
       count = AppendMovesOntoSquare(board, board->m_LastMove.m_ucTo, count, list);
@@ -432,7 +433,7 @@ bool RunFurtherQuickerMateTests(TChessboard* board, std::uint16_t count) {
   // The promotion test.
   if (p >= 23 && CountWhiteOfficers(board) <= 2) {
     int men = 0;
-    for (int s = 0; s < 64; ++s) men += board->m_ucSquares[s] != EMPTY;
+    for (const int s : board_geometry::kAllSquares) men += board->m_ucSquares[s] != EMPTY;
     if (men >= 8) {
       for (int s = 48; s < 56; ++s) {
         if (board->m_ucSquares[s] != WHITE_PAWN) continue;

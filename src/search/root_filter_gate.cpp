@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/knight_tables.h"
 #include "board/legal_move_counts.h"
 #include "board/make_move_result.h"
@@ -89,14 +90,14 @@ bool TakesPawnOnlyStage(TChessboard* b, bool promotion) {
 int CountBlackMenNextToKing(const TChessboard* b) {
   int n = 0;
   const int k = b->BlackKingSquare();
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (s != k && KingDistance(s, k) == 1 && IsBlack(b->m_ucSquares[s])) ++n;
   return n;
 }
 
 int CountWhitePawnsNearBlackKing(const TChessboard* b) {
   int n = 0;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (b->m_ucSquares[s] == WHITE_PAWN && KingDistance(s, b->BlackKingSquare()) <= 2) ++n;
   return n;
 }
@@ -151,7 +152,7 @@ bool HasOnlySameColouredBishops(const TChessboard* b) {
   if (fc[FC_BLACK_QUEENS] + fc[FC_BLACK_ROOKS] + fc[FC_BLACK_BISHOPS] + fc[FC_BLACK_KNIGHTS] != 0) return false;
   if (fc[FC_WHITE_QUEENS] + fc[FC_WHITE_ROOKS] + fc[FC_WHITE_KNIGHTS] + fc[FC_WHITE_PAWNS] != 0) return false;
   int colours = 0;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (b->m_ucSquares[s] == WHITE_BISHOP) colours |= 1 << SquareColor(s);
   return colours == 1 || colours == 2;
 }
@@ -188,7 +189,7 @@ bool IsWhiteMaterialStuck(const TChessboard* b) {
     if (b->m_ucSquares[s + 8] == EMPTY) return false;
     if (IsBlackAt(b, FileOf(s) - 1, RankOf(s) + 1) || IsBlackAt(b, FileOf(s) + 1, RankOf(s) + 1)) return false;
   }
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (b->m_ucSquares[s] != WHITE_KNIGHT) continue;
     bool pawnAhead = false;
     for (int q = s + 8; q < 64 && !pawnAhead; q += 8) pawnAhead = b->m_ucSquares[q] == BLACK_PAWN;

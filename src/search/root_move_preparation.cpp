@@ -372,7 +372,7 @@ bool CannotMate(const TChessboard* board) {
     return false;
   if (fc[FC_WHITE_BISHOPS] < 2) return true;
   int colours = 0;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == WHITE_BISHOP) colours |= 1 << ((FileOf(s) + RankOf(s)) & 1);
   return colours != 3;
 }

@@ -1,5 +1,6 @@
 #include "search/root_one_colour_trial.h"
 
+#include "board/board_geometry.h"
 #include "board/heuristics_key.h"
 #include "board/make_white_move.h"
 #include "board/move_generators.h"
@@ -15,7 +16,7 @@ namespace {
 int SquareColour(int square) { return (FileOf(square) + RankOf(square)) & 1; }
 
 int FindBlackBishop(const TChessboard* b) {
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (b->m_ucSquares[s] == BLACK_BISHOP) return s;
   return -1;
 }

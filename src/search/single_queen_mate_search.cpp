@@ -3,6 +3,7 @@
 #include <chrono>
 #include <vector>
 
+#include "board/board_geometry.h"
 #include "board/global_register_registry.h"
 #include "board/heuristics_entry_calls.h"
 #include "board/heuristics_key.h"
@@ -91,7 +92,7 @@ std::uint8_t FlagFromKeySquare(const TChessboard* b) {
 }
 
 int WhiteQueenSquare(const TChessboard* b) {
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (b->m_ucSquares[s] == WHITE_QUEEN) return s;
   return -1;
 }

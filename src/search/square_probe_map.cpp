@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <mutex>
 
+#include "board/board_geometry.h"
 #include "board/directions.h"
 #include "board/search_context.h"
 #include "board/solve_control.h"
@@ -42,7 +43,8 @@ void FillRouteMap(const TResolvedProbeSquares& resolved, TSharedRouteMap* out) {
 // The square values as the route search reads them: open, pawn-guarded
 // only (open unless a Black pawn guards it), closed.
 void FillAllowedSquares(const std::int8_t* values, std::uint8_t* allowed) {
-  for (int s = 0; s < 64; ++s) allowed[s] = values[s] >= 1 ? 1 : values[s] == -1 ? ROUTE_ALLOWED_UNLESS_PAWN_GUARD : 0;
+  for (const int s : board_geometry::kAllSquares)
+    allowed[s] = values[s] >= 1 ? 1 : values[s] == -1 ? ROUTE_ALLOWED_UNLESS_PAWN_GUARD : 0;
 }
 
 // The first square of value 1 or more among the candidates (-1 for none).
@@ -275,7 +277,7 @@ void ResolvePending(TChessboard* board, std::int8_t* map, std::map<std::uint8_t,
       for (const std::uint8_t candidate : it->second) {
         bool reaches = c == NO_SQUARE;
         if (!reaches) {
-          for (int s = 0; s < 64; ++s) allowed[s] = map[s] == 1 ? 1 : 0;
+          for (const int s : board_geometry::kAllSquares) allowed[s] = map[s] == 1 ? 1 : 0;
           allowed[c] = 1;
           reaches = FindKingRoute(board, FileOf(candidate), RankOf(candidate), FileOf(c), RankOf(c), allowed, route, 0,
                                   nullptr, ROUTE_CAPACITY) >= 0;
@@ -304,7 +306,7 @@ int SquareProbeVariantFor(std::uint8_t selector) { return selector == 0 ? 3 : se
 
 bool NormaliseSquareProbeKey(std::uint8_t* key, std::uint8_t a, std::uint8_t b, const TChessboard* board) {
   // Step 1: the White king.
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (key[s] == WHITE_KING) {
       key[s] = EMPTY;
       break;

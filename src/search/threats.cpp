@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/figure_codes.h"
 #include "board/legal_move_counts.h"
@@ -30,7 +31,7 @@ TChessboard* CopyToChild(TChessboard* board) {
 int GenerateWhiteMoves(const TChessboard* board, TMove* moves) {
   if (board->m_cWhiteKingChecker != CHECKER_NONE) return GenerateWhiteEvasions(board, moves);
   int count = 0;
-  for (int square = 0; square < 64; ++square)
+  for (const int square : board_geometry::kAllSquares)
     if (IsWhite(board->m_ucSquares[square])) count += GenerateWhiteFigureMoves(board, square, moves + count);
   return count;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
@@ -115,7 +116,7 @@ std::uint8_t EffectiveAttackerCount(const std::uint8_t* list, std::uint8_t count
 
 bool NoFigureEnPrise(const TChessboard* board, TFigureCode colour) {
   const bool white = colour == WHITE;
-  for (int square = 0; square < 64; ++square) {
+  for (const int square : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[square];
     if ((code & colour) == 0) continue;
     TAttackerList attackers;

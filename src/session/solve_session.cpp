@@ -9,6 +9,7 @@
 #include <optional>
 #include <thread>
 
+#include "board/board_geometry.h"
 #include "board/chess_exception.h"
 #include "board/global_register_registry.h"
 #include "board/heuristics_key.h"
@@ -623,7 +624,7 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
 
 bool MirrorBoard(TChessboard* board) {
   std::uint8_t squares[64];
-  for (int s = 0; s < 64; ++s) squares[(s & 0xF8) + 7 - (s & 7)] = board->m_ucSquares[s];
+  for (const int s : board_geometry::kAllSquares) squares[(s & 0xF8) + 7 - (s & 7)] = board->m_ucSquares[s];
   std::memcpy(board->m_ucSquares, squares, sizeof squares);
   CheckPositionLegality(board, false);
   if (TChessProblem* problem = ProblemOf(board)) {

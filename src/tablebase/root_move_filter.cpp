@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/move_generators.h"
 #include "problem/chess_problem.h"
@@ -25,7 +26,7 @@ int LegalWhiteMoves(const TChessboard* board, TMove* out) {
   TChessboard scratch = *board;
   scratch.m_uiSpecialHeuristics = 0;
   int count = 0;
-  for (int square = 0; square < 64; ++square) {
+  for (const int square : board_geometry::kAllSquares) {
     if (!IsWhite(scratch.m_ucSquares[square])) continue;
     TMove man[MAN_MOVES_ROOM];
     const int n = GenerateWhiteFigureMoves(&scratch, square, man);

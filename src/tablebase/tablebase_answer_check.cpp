@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "board/board_geometry.h"
 #include "board/fen_placement.h"
 #include "board/figure_codes.h"
 #include "board/line_rights.h"
@@ -76,7 +77,7 @@ std::uint8_t CastlingOf(const TChessboard* board, const TTablebaseMove& move) {
 bool HasLegalMove(TChessboard* board) {
   const bool white = board->IsWhiteToMove();
   TMove moves[MAX_MOVES];
-  for (int square = 0; square < 64; ++square) {
+  for (const int square : board_geometry::kAllSquares) {
     const TFigureCode man = board->m_ucSquares[square];
     if (white ? !IsWhite(man) : !IsBlack(man)) continue;
     const std::uint8_t count =

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "board/board_geometry.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
@@ -10,6 +12,7 @@
 #include "board/move_generators.h"
 #include "board/perft.h"
 #include "board/search_context.h"
+#include "board/square_scans.h"
 #include "move_test_helpers.h"
 
 namespace {
@@ -99,6 +102,25 @@ TEST(MenOnBoard, EmptyBoardWithAManCountsSquares) {
   TChessboard board;
   board.m_ucSquares[Sq("e4")] = WHITE_ROOK;
   EXPECT_EQ(MenOnBoard(&board), 1);
+}
+
+// The scans visit exactly the squares holding the men, in index order, on
+// the first and last squares too.
+TEST(SquareScans, VisitTheSquaresHoldingTheMenInOrder) {
+  TChessboard board;
+  for (const int s : {Sq("a1"), Sq("c3"), Sq("h8")}) board.m_ucSquares[s] = WHITE_ROOK;
+  board.m_ucSquares[Sq("b2")] = WHITE_QUEEN;
+  board.m_ucSquares[Sq("d4")] = BLACK_ROOK;
+  std::vector<int> rooks, heavy, none;
+  for (const int s : SquaresHolding(&board, WHITE_ROOK)) rooks.push_back(s);
+  for (const int s : SquaresHolding(&board, WHITE_QUEEN, WHITE_ROOK)) heavy.push_back(s);
+  for (const int s : SquaresHolding(&board, BLACK_KNIGHT)) none.push_back(s);
+  EXPECT_EQ(rooks, (std::vector<int>{Sq("a1"), Sq("c3"), Sq("h8")}));
+  EXPECT_EQ(heavy, (std::vector<int>{Sq("a1"), Sq("b2"), Sq("c3"), Sq("h8")}));
+  EXPECT_TRUE(none.empty());
+  EXPECT_EQ(FirstSquareHolding(&board, WHITE_QUEEN), Sq("b2"));
+  EXPECT_EQ(FirstSquareHolding(&board, BLACK_KNIGHT), NO_SQUARE);
+  EXPECT_EQ(SquaresHoldingCount(&board, WHITE_ROOK), 3);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/board_geometry.h"
 #include "board/board_summary.h"
 #include "board/figure_codes.h"
 #include "heuristics/common/king_zone_counts.h"
@@ -74,7 +75,7 @@ std::uint16_t ScoreBlackBishopDiagonals(const TChessboard* board, int file, int 
 
 std::uint16_t ScoreWhiteActivityNearBlackKing(const TChessboard* board) {
   std::uint16_t score = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode c = board->m_ucSquares[s];
     if (!IsWhite(c)) continue;
     if (c == WHITE_KING)
@@ -90,7 +91,7 @@ std::uint16_t ScoreBlackActivityNearBlackKing(TChessboard* board) {
   const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
   const bool pawnBelow = kr == 7 && board->m_ucSquares[SquareAt(kf, 6)] == WHITE_PAWN;
   if (!pawnBelow) score += CountBlackKingFlightsKingLifted(board);
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (IsBlack(board->m_ucSquares[s]) && board->m_ucSquares[s] != BLACK_KING) score += ScoreFigure(board, s, BLACK);
   return score;
 }

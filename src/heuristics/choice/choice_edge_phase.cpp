@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "board/attacker_list_variants.h"
+#include "board/board_geometry.h"
 #include "board/figure_codes.h"
 #include "board/heuristics_key.h"
 #include "board/king_zone_predicates.h"
@@ -263,7 +264,7 @@ void ChooseQueenAndKnight(TChessboard* board, const TChoiceSurvey& s, bool walle
       CountOf(board, FC_WHITE_QUEENS) != 1)
     return;
   int nextToKing = 0;
-  for (int sq = 0; sq < 64; ++sq)
+  for (const int sq : board_geometry::kAllSquares)
     if (IsBlack(board->m_ucSquares[sq]) && KingDistance(sq, board->BlackKingSquare()) == 1) ++nextToKing;
   if (nextToKing < 2 && !walled && s.m_nWhiteMaterial * 3 / 2 < s.m_nBlackMaterial) Set(board, SH_DONTLOSEANYFIGURES);
 }
@@ -313,7 +314,7 @@ void DecideEdgeOpen(TChessboard* board, TChoiceSurvey& s) {
 }
 
 bool HasBlackManInKingBox(const TChessboard* board) {
-  for (int sq = 0; sq < 64; ++sq)
+  for (const int sq : board_geometry::kAllSquares)
     if (IsBlack(board->m_ucSquares[sq]) && sq != board->BlackKingSquare() &&
         KingDistance(sq, board->BlackKingSquare()) <= 2)
       return true;

@@ -209,7 +209,7 @@ void AssertAgainstLoneRook(TChessboard* board, const TChoiceSurvey& s) {
   if (s.m_ucSoleMobileBlackMan >= 64 || board->m_ucSquares[s.m_ucSoleMobileBlackMan] != BLACK_ROOK) return;
   if (!Has(board, SH_KEEPKINGONTHEEDGE) || !HeuristicSettingsOf(board).m_bDontLetKingMoveStrict) return;
   if (IsWhiteQueenOrBishopOnBlackKingDiagonal(board)) return;
-  for (int sq = 0; sq < 64; ++sq)
+  for (const int sq : board_geometry::kAllSquares)
     if (IsBlack(board->m_ucSquares[sq]) && KingDistance(sq, board->BlackKingSquare()) == 1) return;
   Clear(board, SH_KEEPKINGONTHEEDGE);
   Set(board, SH_ASSERTBLACKKINGSURROUNDED);
@@ -274,7 +274,7 @@ void RelaxOnCapturedQueen(TChessboard* board, const TChoiceSurvey& s) {
       CountOf(board, FC_BLACK_BISHOPS) > held.bishops || CountOf(board, FC_BLACK_KNIGHTS) > held.knights)
     return;
   if (CountOf(board, FC_WHITE_QUEENS) + CountOf(board, FC_WHITE_ROOKS) != 0 || s.m_bCanPromote) return;
-  for (int sq = 0; sq < 64; ++sq) {
+  for (const int sq : board_geometry::kAllSquares) {
     if (board->m_ucSquares[sq] != BLACK_QUEEN) continue;
     if (IsSquareAttackedByWhite(board, FileOf(sq), RankOf(sq))) return;
     break;

@@ -15,7 +15,7 @@ namespace {
 
 // The first square from a1 holding the code; 255 none.
 int FirstSquareOf(const TChessboard* board, std::uint8_t code) {
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == code) return s;
   return 255;
 }
@@ -64,7 +64,7 @@ void UpdateWrongBishopRookPawnFlag(TChessboard* board) {
     return;
   int bishopColour = -1;
   int pawnFile = -1;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const std::uint8_t code = board->m_ucSquares[s];
     if (code == WHITE_BISHOP) {
       if (bishopColour != -1 && bishopColour != SquareColor(s)) return;
@@ -102,7 +102,7 @@ bool NeedsBlackQueenCheckHeuristic(TChessboard* board) {
   if (pieces > (queens > 0 ? 1 : 0)) {
     const int bk = board->BlackKingSquare();
     if (!board->m_bWhiteListsValid) {
-      for (int s = 0; s < 64; ++s)
+      for (const int s : board_geometry::kAllSquares)
         if (board->m_ucSquares[s] == WHITE_QUEEN && KingDistance(s, bk) == 1) return false;
       return true;
     }
@@ -116,7 +116,7 @@ bool NeedsBlackQueenCheckHeuristic(TChessboard* board) {
 }
 
 std::uint8_t CollectMobileWhiteFigures(const TChessboard* board, TShortSquareList* list) {
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode c = board->m_ucSquares[s];
     if (!IsWhite(c) || c == WHITE_KING || c == WHITE_PAWN || list->Contains(static_cast<std::uint8_t>(s))) continue;
     TMove moves[FIGURE_MOVES_CAPACITY];

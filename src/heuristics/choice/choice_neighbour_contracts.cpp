@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "board/board_geometry.h"
 #include "board/figure_codes.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
@@ -16,7 +17,7 @@ constexpr std::pair<int, int> kRookLines[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}}
 
 int BlackMenNextTo(const TChessboard* board, int square) {
   int n = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode c = board->m_ucSquares[s];
     if (KingDistance(s, square) == 1 && IsBlack(c)) ++n;
   }
@@ -41,7 +42,7 @@ std::uint8_t CountPromotableWhitePawnsOnSeventhRank(const TChessboard* board) {
 
 bool CanWhiteHeavyPieceReachBlackKingZone(const TChessboard* board) {
   const int king = board->BlackKingSquare();
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode c = board->m_ucSquares[s];
     if (c != WHITE_ROOK && c != WHITE_QUEEN) continue;
     if (KingDistance(s, king) <= 2) return true;
@@ -56,7 +57,7 @@ bool CanWhiteHeavyPieceReachBlackKingZone(const TChessboard* board) {
 
 std::uint8_t CountSquaresNearBlackKingSeenByWhiteRook(const TChessboard* board) {
   std::uint8_t n = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (KingDistance(s, board->BlackKingSquare()) != 1) continue;
     bool seen = false;
     for (const auto& d : kRookLines)
@@ -88,7 +89,7 @@ std::uint8_t CountBlackFiguresEscapingMate(TChessboard* board) {
 std::uint8_t CountBlackRooksNearWhiteKing(const TChessboard* board) {
   std::uint8_t n = 0;
   const int kf = board->m_cWhiteKingFile, kr = board->m_cWhiteKingRank;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == BLACK_ROOK && (std::abs(FileOf(s) - kf) <= 1 || std::abs(RankOf(s) - kr) <= 1)) ++n;
   return n;
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "board/board_geometry.h"
 #include "board/figure_codes.h"
 #include "board/legal_move_counts.h"
 #include "board/search_context.h"
@@ -29,7 +30,7 @@ constexpr int kQueenRuleMaterialLimit = 22;
 
 // The Black king's flights (king lifted) with the White queen off the board.
 int CountBlackKingFlightsWithoutWhiteQueen(TChessboard* board) {
-  for (int q = 0; q < 64; ++q)
+  for (const int q : board_geometry::kAllSquares)
     if (board->m_ucSquares[q] == WHITE_QUEEN) {
       TCountedFigureLift queen(board, q);
       return LiftedKingFlights(board);
@@ -47,7 +48,7 @@ void ChooseSingleQueen(TChessboard* board, const TChoiceSurvey& s) {
     // the corner's colour while the king has no flight.
     if (board->m_cBlackKingRank != 0 || CountOf(board, FC_WHITE_KNIGHTS) != 0 || CountOf(board, FC_WHITE_BISHOPS) != 1)
       return;
-    for (int b = 0; b < 64; ++b)
+    for (const int b : board_geometry::kAllSquares)
       if (board->m_ucSquares[b] == WHITE_BISHOP && SquareColor(b) == SquareColor(board->BlackKingSquare()) &&
           s.m_nFlightsNoKing == 0)
         return;

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/figure_codes.h"
 #include "board/heuristics_key.h"
 #include "board/king_zone_predicates.h"
@@ -87,7 +88,7 @@ TFewMen Measure(TChessboard* board) {
 // The rank index of the lowest Black pawn (the one on the lowest square),
 // the seventh rank counted as the sixth; -1 without one.
 int LowestBlackPawnRank(const TChessboard* board) {
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (IsBlackPawnCode(board->m_ucSquares[s])) return std::min(RankOf(s), 5);
   return -1;
 }
@@ -119,7 +120,7 @@ void TryEdgeForLongProblem(TChessboard* board, THeuristicTrialCache* cache) {
 // three inside.
 bool HasFewBlackMenAroundBlackKing(const TChessboard* board) {
   int n = 0;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (IsBlack(board->m_ucSquares[s]) && KingDistance(s, board->BlackKingSquare()) == 1) ++n;
   if (IsBlackKingInCorner(board)) return n == 0;
   return EdgeDistanceOf(board) == 0 ? n <= 1 : n <= 3;
@@ -129,7 +130,7 @@ bool HasFewBlackMenAroundBlackKing(const TChessboard* board) {
 // and that one pinned, behind another or the king, and more White attackers
 // than guards.
 bool HasUnderdefendedBlackFigure(const TChessboard* board) {
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode c = board->m_ucSquares[s];
     if (!IsBlack(c) || c == BLACK_KING || c == BLACK_PAWN) continue;
     TAttackerList guards, attackers;
@@ -153,7 +154,7 @@ int CountWhitePawnsInBox(const TChessboard* board, int fileFrom, int fileTo, int
 
 // A king two lines or more from the edge against light White material.
 void ChooseForKingInside(TChessboard* board, const TFewMen& m, bool light) {
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == WHITE_PAWN && IsWhitePawnPromotionUnstoppable(board, s)) return;
   const bool minorOnly = m.wQlive == 0 && m.wR == 0 && m.wB + m.wN <= 3;
   const bool rookAndMinor = m.wR == 1 && m.wQlive == 0 && m.wB + m.wN <= 2;

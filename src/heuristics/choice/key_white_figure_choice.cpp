@@ -35,7 +35,7 @@ bool IsListedNotToUnblock(const TChessboard* board, int square) {
 
 int CountFree(const TChessboard* board, TFigureCode code, int index) {
   int listed = 0;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == code && IsListedNotToUnblock(board, s)) ++listed;
   return std::max(0, board->m_ucFigureCounts[index] - listed);
 }
@@ -118,7 +118,7 @@ bool RookReachesOverCorner(const TChessboard* board, int rook, int cornerFile, i
 
 bool CanTwoWhiteHeavyPiecesReachSquare(const TChessboard* board, int file, int rank) {
   int rooks = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     // A rook already on the square is there: it counts with nothing between.
     if (board->m_ucSquares[s] != WHITE_ROOK) continue;
     const int f = FileOf(s), r = RankOf(s);
@@ -152,7 +152,7 @@ bool ChooseKeyWhiteFigure(TChessboard* board) {
   const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
   const bool rooksQualify = (freeRooks == 0 && board->m_ucFigureCounts[FC_WHITE_ROOKS] == 1) || near;
   int fallbackFigure = -1, fallbackPinned = -1;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode c = board->m_ucSquares[s];
     const int f = FileOf(s), r = RankOf(s);
     if (KingDistance(s, board->BlackKingSquare()) < 2) continue;

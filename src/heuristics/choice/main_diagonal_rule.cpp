@@ -27,7 +27,7 @@ constexpr std::uint8_t NONE = 255;
 // like any other man; 255 when there is none or more than one.
 std::uint8_t SoleMobileBlackMan(TChessboard* board) {
   std::uint8_t found = NONE;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const std::uint8_t code = board->m_ucSquares[s];
     if (!IsBlack(code)) continue;
     TMove moves[kMovesPerMan];

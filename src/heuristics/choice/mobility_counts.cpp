@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
@@ -59,7 +60,7 @@ std::uint8_t CountBlackMen(TChessboard* board, TShortSquareList* list, TBlackTes
   const bool passInCheck = IsPassInCheck(b);
   const int checker = passInCheck ? b->m_pParent->m_cWhiteKingChecker : -1;
   std::uint8_t n = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (!IsBlack(b->m_ucSquares[s])) continue;
     const bool pawn = IsBlackPawnCode(b->m_ucSquares[s]);
     bool counts;
@@ -152,7 +153,7 @@ bool HeldByKeptBlockedFigures(TChessboard* b, int s, const TMove* moves, int n) 
 std::uint8_t CountWhiteMen(TChessboard* b, TWhiteSquareList* list, bool figuresOnly, bool keptRules) {
   const bool hadFlight = BlackKingHasFlightSquare(b, b->m_cBlackKingFile, b->m_cBlackKingRank);
   std::uint8_t n = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode code = b->m_ucSquares[s];
     if (!IsWhite(code) || (figuresOnly && code == WHITE_PAWN)) continue;
     TMove moves[FIGURE_MOVE_ROOM];
@@ -224,7 +225,7 @@ std::uint8_t MinMobileBlackMenAfterWhiteMove(TChessboard* board) {
     // (its figures plus one) leaves it out: a legal move counts, since no
     // rule names a stricter test for this count.
     int able = 0;
-    for (int s = 0; s < 64; ++s)
+    for (const int s : board_geometry::kAllSquares)
       if (IsBlack(child->m_ucSquares[s]) && child->m_ucSquares[s] != BLACK_KING && HasLegalBlackMove(child, s, false))
         ++able;
     if (able > 0) {

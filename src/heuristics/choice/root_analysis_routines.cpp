@@ -153,7 +153,7 @@ std::uint8_t ListWhiteKingSquaresForMove(TChessboard* board, TWhiteSquareList& o
   {
     TWhiteKingMove king(b);
     const int from = move.m_ucFrom, to = move.m_ucTo;
-    for (int s = 0; s < 64; ++s) {
+    for (const int s : board_geometry::kAllSquares) {
       if (b->m_ucSquares[s] != EMPTY || s == to || IsSquareBetween(s, from, to)) continue;
       // A king Black attacks there is no position to search.
       if (IsSquareAttackedByBlack(b, FileOf(s), RankOf(s))) continue;
@@ -337,7 +337,7 @@ TShortSquareList& ListWhiteMenNextToRouteSquares(TShortSquareList& out, const TS
   out.Clear();
   if (route.m_ucCount < 3) return out;
   const int first = route.m_ucSquares[0], third = route.m_ucSquares[2];
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (KingDistance(s, first) == 1 && IsWhite(board->m_ucSquares[s]) && KingDistance(s, third) == 1)
       out.Add(static_cast<std::uint8_t>(s));
   return out;

@@ -129,7 +129,7 @@ std::uint8_t CountBlackPawnsInKeptBlockedList(const TChessboard* board) {
 }
 
 bool CanFirstBlackPawnPromoteInTime(const TChessboard* board) {
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (!IsBlackPawnCode(board->m_ucSquares[s])) continue;
     const int rank = RankOf(s) == 6 ? 5 : RankOf(s);
     return ((board->m_usPliesLeft / 2) % 256) >= rank + 1;

@@ -2,6 +2,7 @@
 
 #include "board/attacker_list_variants.h"
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/figure_codes.h"
 #include "board/heuristics_key.h"
 #include "board/make_black_move.h"
@@ -154,7 +155,7 @@ TChessboard* PlayExchange(TChessboard* board, std::uint32_t word) {
 
 void ListMobileBlackFiguresOfTopKind(TChessboard* board, TFigureSquareList* list) {
   for (const TFigureCode kind : {BLACK_QUEEN, BLACK_ROOK}) {
-    for (int s = 0; s < 64; ++s) {
+    for (const int s : board_geometry::kAllSquares) {
       if (board->m_ucSquares[s] != kind) continue;
       TShortSquareList route{}, guards{};
       const bool held = kind == BLACK_QUEEN ? IsBlackQueenHeldIn(board, FileOf(s), RankOf(s), &route, &guards)
@@ -163,26 +164,26 @@ void ListMobileBlackFiguresOfTopKind(TChessboard* board, TFigureSquareList* list
     }
     if (list->m_ucCount != 0) return;
   }
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     TShortSquareList guards{};
     if (board->m_ucSquares[s] == BLACK_BISHOP && !IsBlackBishopHeldIn(board, FileOf(s), RankOf(s), &guards, true))
       list->Add(static_cast<std::uint8_t>(s));
   }
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == BLACK_KNIGHT && !AreKnightTargetsHeldByBlackMen(board, FileOf(s), RankOf(s), false))
       list->Add(static_cast<std::uint8_t>(s));
 }
 
 void ListMobileWhiteFiguresOfTopKind(TChessboard* board, TFigureSquareList* list) {
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == WHITE_QUEEN && !IsSquareSealedByPawns(board, s))
       list->Add(static_cast<std::uint8_t>(s));
   if (list->m_ucCount != 0) return;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == WHITE_ROOK && !IsWhiteRookTrapped(board, FileOf(s), RankOf(s)))
       list->Add(static_cast<std::uint8_t>(s));
   if (list->m_ucCount != 0) return;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode c = board->m_ucSquares[s];
     if ((c == WHITE_BISHOP && !IsWhiteBishopTrapped(board, FileOf(s), RankOf(s))) ||
         (c == WHITE_KNIGHT && !IsWhiteKnightTrapped(board, FileOf(s), RankOf(s))))

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/heuristics_key.h"
 #include "board/legal_move_counts.h"
@@ -249,7 +250,7 @@ bool CanBlackMateWhiteAtOnce(TChessboard* board) {
 TShortSquareList CollectPawnsBesideBlockedBlackBishop(const TChessboard* board) {
   TShortSquareList out{};
   const auto heldOrOff = [&](int f, int r) { return !OnBoard(f, r) || IsBlack(board->m_ucSquares[SquareAt(f, r)]); };
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (board->m_ucSquares[s] != BLACK_PAWN) continue;
     bool found = false;
     for (const int df : {-1, 1}) {

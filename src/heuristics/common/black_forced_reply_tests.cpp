@@ -174,7 +174,7 @@ bool CanBlackTakeMovedWhiteFigure(TChessboard* board) {
 
 bool CanBlackMoveOrGuardManOnSquare(TChessboard* board, int file, int rank) {
   const int s = SquareAt(file, rank);
-  for (int i = 0; i < 64; ++i) {
+  for (const int i : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[i];
     if (!IsBlack(code)) continue;
     if (i == s) {

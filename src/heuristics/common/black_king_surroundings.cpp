@@ -60,7 +60,7 @@ bool HoldsWhiteMan(const TChessboard* board, int file, int rank) {
 
 bool IsBlackKingWalledInByOwnMen(TChessboard* board) {
   int blackMen = 0;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (IsBlack(board->m_ucSquares[s]) && board->m_ucSquares[s] != BLACK_KING) ++blackMen;
   if (blackMen <= 8) return false;
   const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
@@ -180,7 +180,7 @@ bool IsWhiteQueenOrBishopOnBlackKingDiagonal(const TChessboard* board) {
       if (onDiagonal(board->m_ucWhiteBishops[i])) return true;
     if (board->m_ucFigureCounts[FC_WHITE_QUEENS] <= 1 && board->m_ucFigureCounts[FC_WHITE_BISHOPS] <= 2) return false;
   }
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if ((board->m_ucSquares[s] == WHITE_QUEEN || board->m_ucSquares[s] == WHITE_BISHOP) && onDiagonal(s)) return true;
   return false;
 }
@@ -213,7 +213,7 @@ bool HasBlackOnlyOneHeavyPieceMove(TChessboard* board) {
 }
 
 bool IsBlackFigureEnPrise(TChessboard* board, bool exchange) {
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (!IsBlackFigureOrBlockedPawn(board->m_ucSquares[s])) continue;
     const int f = FileOf(s), r = RankOf(s);
     if (!exchange) {
@@ -262,7 +262,7 @@ bool IsWhiteKingInEdgeOpposition(const TChessboard* board) {
 bool IsLoneRookNextToItsKing(const TChessboard* board) {
   const std::uint8_t* n = board->m_ucFigureCounts;
   if (n[FC_BLACK_ROOKS] != 1 || n[FC_BLACK_QUEENS] + n[FC_BLACK_BISHOPS] + n[FC_BLACK_KNIGHTS] != 0) return false;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == BLACK_ROOK) return KingDistance(s, board->BlackKingSquare()) == 1;
   return false;
 }

@@ -19,7 +19,7 @@ bool IsWhiteCode(TFigureCode c) { return (c & 0x40) != 0; }
 bool KingStepsBeside(TChessboard* board, int t) {
   const int k = board->WhiteKingSquare();
   if (KingDistance(k, t) != 2) return false;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (KingDistance(s, k) != 1 || KingDistance(s, t) != 1 || IsWhiteCode(board->m_ucSquares[s])) continue;
     if (!IsSquareAttackedByBlack(board, FileOf(s), RankOf(s))) return true;
   }
@@ -61,7 +61,7 @@ bool KingUncoversGuard(TChessboard* board, int t) {
   if (behind < 0) return false;
   const TFigureCode mask = fs != 0 && rs != 0 ? WHITE_BISHOP_OR_QUEEN : WHITE_ROOK_OR_QUEEN;
   if ((board->m_ucSquares[behind] & mask) != mask) return false;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (KingDistance(s, k) != 1 || IsWhiteCode(board->m_ucSquares[s])) continue;
     const int df = Sign(FileOf(s) - FileOf(k)), dr = Sign(RankOf(s) - RankOf(k));
     if ((df == fs && dr == rs) || (df == -fs && dr == -rs)) continue;

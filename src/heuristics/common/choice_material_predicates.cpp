@@ -1,5 +1,6 @@
 #include "heuristics/common/choice_material_predicates.h"
 
+#include "board/board_geometry.h"
 #include "board/square_attacks.h"
 #include "heuristics/common/reply_check_call.h"
 #include "predicates/white_pin_freeze.h"
@@ -12,7 +13,7 @@ constexpr int kFifthRank = 4;
 constexpr int kFirstTwoRanksEnd = H2;
 
 bool AllOnFile(const TChessboard* b, int file) {
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (b->m_ucSquares[s] == BLACK_PAWN && FileOf(s) != file) return false;
   return true;
 }
@@ -28,7 +29,7 @@ bool HasOnlySameColouredWhiteBishops(const TChessboard* board) {
       if (SquareColor(b->m_ucWhiteBishops[0]) != SquareColor(b->m_ucWhiteBishops[1])) return false;
     } else {
       int colour = -1;
-      for (int s = 0; s < 64; ++s) {
+      for (const int s : board_geometry::kAllSquares) {
         if (b->m_ucSquares[s] != WHITE_BISHOP) continue;
         if (colour < 0) colour = SquareColor(s);
         if (SquareColor(s) != colour) return false;
@@ -48,7 +49,7 @@ void CollectPinnedWhitePieces(const TChessboard* board, TShortSquareList* list) 
     for (int i = 0; i < WhiteKnights(board) && i < 2; ++i) add(board->m_ucWhiteKnights[i]);
     return;
   }
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode c = board->m_ucSquares[s];
     if ((c & 0x5C) > 0x43 && c != WHITE_QUEEN && IsWhite(c)) add(s);
   }

@@ -176,7 +176,7 @@ bool CanWhiteRookCutBlackKingLine(TChessboard* board) {
       if (RookCutsLine(board, board->m_ucWhiteRooks[i])) return true;
     return false;
   }
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == WHITE_ROOK && RookCutsLine(board, s)) return true;
   return false;
 }
@@ -196,7 +196,7 @@ bool IsCornerKingGuardedByBlackRook(TChessboard* board) {
   const int white = CountWhiteOfficers(board);
   const int black = CountBlackOfficers(board);
   if (white > CORNER_WHITE_FIGURES_MAX || black < CORNER_BLACK_FIGURES_MIN || n[FC_BLACK_ROOKS] == 0) return false;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (board->m_ucSquares[s] != BLACK_ROOK || !HasClearRookRouteToBlackKingLines(board, s)) continue;
     return BlackPawnsGuardCentre(board) &&
            CollectWhiteMenCoveringBlackKingZone(board, nullptr) <= CORNER_WHITE_COVER_MAX;

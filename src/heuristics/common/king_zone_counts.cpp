@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/legal_move_counts.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
@@ -136,7 +137,7 @@ std::uint8_t CountBlackMenNearBlackKing(TChessboard* board, int radius) {
 
 std::uint8_t CountBlackPawnsOnSecondRank(const TChessboard* board) {
   int count = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (board->m_ucSquares[s] != BLACK_PAWN) continue;
     if (s > H2) break;
     ++count;
@@ -146,7 +147,7 @@ std::uint8_t CountBlackPawnsOnSecondRank(const TChessboard* board) {
 
 std::uint8_t CountTrappedWhiteFigures(TChessboard* board) {
   int count = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode c = board->m_ucSquares[s];
     if (c == WHITE_BISHOP)
       count += IsWhiteBishopShutInByOwnPawns(board, FileOf(s), RankOf(s));

@@ -190,7 +190,7 @@ bool PawnSkipsFrozenTest(const TChessboard* board, int p) {
 
 bool CanWhiteAddDefenderWithoutKing(TChessboard* board, int file, int rank) {
   const int t = SquareAt(file, rank);
-  for (int x = 0; x < 64; ++x) {
+  for (const int x : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[x];
     if (!IsWhiteCode(code) || code == WHITE_KING || x == t) continue;
     const bool skipFrozen = code == WHITE_PAWN && PawnSkipsFrozenTest(board, x);

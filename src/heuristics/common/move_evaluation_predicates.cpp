@@ -34,7 +34,7 @@ using board_geometry::IsEdgeSquare;
 
 // The first square holding the code from a1 up, 255 none.
 std::uint8_t FirstSquareOf(const TChessboard* board, TFigureCode code) {
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == code) return static_cast<std::uint8_t>(s);
   return NO_SQUARE;
 }
@@ -143,9 +143,9 @@ std::uint8_t CountWhiteHeavyPiecesOnKingLines(const TChessboard* board) {
     for (int i = 0; i < std::min<int>(fc[FC_WHITE_ROOKS], 2); ++i) rook(board->m_ucWhiteRooks[i]);
     if (fc[FC_WHITE_QUEENS] > 0) queen(board->m_ucWhiteQueen);
   } else {
-    for (int s = 0; s < 64; ++s)
+    for (const int s : board_geometry::kAllSquares)
       if (board->m_ucSquares[s] == WHITE_ROOK) rook(s);
-    for (int s = 0; s < 64; ++s)
+    for (const int s : board_geometry::kAllSquares)
       if (board->m_ucSquares[s] == WHITE_QUEEN) queen(s);
   }
   return count;
@@ -209,7 +209,7 @@ bool HasWhiteMoveUnblockedBlackPawn(TChessboard* board) {
     const bool lifted = key[0] < 64 && IsWhite(board->m_ucSquares[key[0]]);
     std::optional<TCountedFigureLift> lift;
     if (lifted) lift.emplace(board, key[0]);
-    for (int s = 0; s < 64; ++s) {
+    for (const int s : board_geometry::kAllSquares) {
       const TFigureCode code = board->m_ucSquares[s];
       if (!IsBlack(code) || code == BLACK_KING) continue;
       if (!CanWhiteCaptureOnSquare(board, FileOf(s), RankOf(s))) continue;

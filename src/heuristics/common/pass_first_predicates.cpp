@@ -1,6 +1,7 @@
 #include "heuristics/common/pass_first_predicates.h"
 
 #include "board/black_captures.h"
+#include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/figure_codes.h"
 #include "board/heuristics_key.h"
@@ -96,7 +97,7 @@ std::uint8_t CountFreeBlackFiguresWithSafeMove(TChessboard* board) {
   }
   const int checker = PassCheckerSquare(board);
   std::uint8_t count = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (!IsBlackFigure(board->m_ucSquares[s]) || !MayCountKeptBlocked(board, s)) continue;
     if (s == checker || HasSafeMove(board, s)) ++count;
   }
@@ -109,7 +110,7 @@ std::uint8_t HasMobileBlackFigure(TChessboard* board) {
     return pass == nullptr ? 0 : HasMobileBlackFigure(pass);
   }
   const int checker = PassCheckerSquare(board);
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (!IsBlackFigure(board->m_ucSquares[s])) continue;
     if (s == checker || HasLegalMove(board, s)) return 1;
   }
@@ -123,7 +124,7 @@ std::uint8_t ListMobileBlackMen(TChessboard* board, TShortSquareList* out) {
   }
   const int checker = PassCheckerSquare(board);
   std::uint8_t count = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (!IsBlack(board->m_ucSquares[s])) continue;
     if (s != checker && !HasLegalMove(board, s)) continue;
     ++count;

@@ -2,6 +2,7 @@
 
 #include "board/attacker_lists.h"
 #include "board/black_captures.h"
+#include "board/board_geometry.h"
 #include "board/figure_codes.h"
 #include "board/heuristics_key.h"
 #include "board/pins_and_exposure.h"
@@ -37,7 +38,7 @@ bool HasWhiteBishopAmong(const TChessboard* board, const TAttackerList& list, in
 
 std::uint8_t AddAll(TChessboard* board, bool figures) {
   std::uint8_t added = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode c = board->m_ucSquares[s];
     const bool take = figures ? (IsBlack(c) && c > BLACK_PAWN) : c == BLACK_PAWN;
     if (take && AddDontLetFigureUnblockSquareWithKey(board, s) != KEPT_BLOCKED_NOT_ADDED) ++added;
@@ -52,7 +53,7 @@ bool AreBlackPawnMovesLosingToBishops(TChessboard* board) {
       board->m_ucFigureCounts[FC_BLACK_PAWNS] < 3 || HasBlackNonKingSafeMove(board))
     return false;
   int counted = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (!IsBlackPawnCode(board->m_ucSquares[s])) continue;
     if (CanBlackPawnCapture(board, s)) return false;
     if (board->m_ucSquares[s] != BLACK_PAWN || RankOf(s) == 0) continue;
@@ -96,7 +97,7 @@ std::uint8_t IsQueenAgainstPawnBlockadePattern(TChessboard* board) {
   if (board->m_cWhiteKingRank != 0 || !IsBlackPawnCode(at(wf, 1)) || !IsSquareAttackedByBlackWithoutKing(board, wf, 1))
     return 0;
   if (HasMobileBlackFigure(board) != 0) return 0;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == WHITE_PAWN && IsWhitePawnPromotionUnstoppable(board, s)) return 0;
   return kr == 3 ? 255 : 1;
 }

@@ -57,7 +57,7 @@ std::uint8_t FindBlackManWonBy(TChessboard* board, TQueens forEachQueen) {
 
 int Material(const TChessboard* board, bool white) {
   int sum = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode c = board->m_ucSquares[s];
     if (c != EMPTY && IsWhite(c) == white && KindOf(c) != KIND_KING) sum += FigureValueByType[KindOf(c)];
   }
@@ -79,7 +79,7 @@ TFigureCode CapturedBy(const TChessboard* before, TMove move) {
 
 // White to move: White could take one of Black's queens.
 bool CouldWhiteTakeBlackQueen(TChessboard* board) {
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == BLACK_QUEEN && CanWhiteCaptureOnSquare(board, FileOf(s), RankOf(s))) return true;
   return false;
 }
@@ -153,7 +153,7 @@ std::uint8_t FindBlackManWonByQueen(TChessboard* board) {
 
 std::uint8_t FindBlackManWonByAnyQueen(TChessboard* board) {
   return FindBlackManWonBy(board, [board](auto wins) {
-    for (int q = 0; q < 64; ++q)
+    for (const int q : board_geometry::kAllSquares)
       if (board->m_ucSquares[q] == WHITE_QUEEN && wins(q)) return true;
     return false;
   });

@@ -1,6 +1,7 @@
 #include "heuristics/common/sound_move_counts.h"
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/figure_codes.h"
 #include "board/legal_move_counts.h"
@@ -200,7 +201,7 @@ std::uint8_t CountMovableBlackFigures(TChessboard* board) {
 bool HasBlackFigureWithOnlyLosingMoves(TChessboard* board) {
   TChessboard* b = BlackSideOf(board);
   if (b == nullptr || CheckerBeforePass(b) != CHECKER_NONE) return false;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (!IsBlackFigure(b->m_ucSquares[s])) continue;
     TMove moves[FIGURE_MOVES_CAPACITY];
     const int count = DropIllegalBlackMoves(b, moves, GenerateBlackFigureMoves(b, s, moves));
@@ -223,7 +224,7 @@ bool HasBlackNonKingSafeMove(TChessboard* board) {
   TChessboard* b = BlackSideOf(board);
   if (b == nullptr) return false;
   const int checker = CheckerBeforePass(b);
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode c = b->m_ucSquares[s];
     if (!IsBlack(c) || c == BLACK_KING) continue;
     if (checker != CHECKER_NONE) {
@@ -298,7 +299,7 @@ std::uint8_t CountBlackMenWithSoundMove(TChessboard* board) {
   if (b == nullptr) return 0;
   const int checker = CheckerBeforePass(b);
   std::uint8_t count = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode code = b->m_ucSquares[s];
     if (!IsBlack(code)) continue;
     const bool pawn = code == BLACK_PAWN;
@@ -317,7 +318,7 @@ std::uint8_t CountMovableBlackFiguresUpToTwo(TChessboard* board) {
   if (b == nullptr) return 0;
   const int checker = CheckerBeforePass(b);
   std::uint8_t count = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (!IsBlackFigure(b->m_ucSquares[s])) continue;
     if (s != checker && !HasLegalMove(b, s, false)) continue;
     StateOf(b).m_HeuristicLine.m_Mobility.m_ucMovableBlackFigureSquare = static_cast<std::uint8_t>(s);
@@ -337,7 +338,7 @@ std::uint8_t CountWhiteMenWithWaitingMove(TChessboard* board, std::uint8_t* list
   const TChessboard* parent = b->m_pParent;
   const bool passedInCheck = b->m_LastMove.IsNull() && parent != nullptr && parent->m_cBlackKingChecker >= 0;
   std::uint8_t count = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode code = b->m_ucSquares[s];
     if (!IsWhite(code) || code == WHITE_PAWN) continue;
     bool counts = passedInCheck && s == parent->m_cBlackKingChecker;

@@ -84,7 +84,7 @@ int SingleWhiteQueenSquare(const TChessboard* board) {
   if (queens == 0) return NO_SQUARE;
   if (board->m_bWhiteListsValid) return board->m_ucWhiteQueen;
   if (queens > 1) return NO_SQUARE;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == WHITE_QUEEN) return s;
   return NO_SQUARE;
 }
@@ -189,7 +189,7 @@ bool CanWhiteRookOrQueenGiveUncapturableCheck(TChessboard* board) {
         if (GivesUncapturableCheckFrom(board, listed[i])) return true;
       return false;
     }
-    for (int s = 0; s < 64; ++s)
+    for (const int s : board_geometry::kAllSquares)
       if (board->m_ucSquares[s] == code && GivesUncapturableCheckFrom(board, s)) return true;
     return false;
   };

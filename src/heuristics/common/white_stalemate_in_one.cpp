@@ -1,5 +1,6 @@
 #include "heuristics/common/white_stalemate_in_one.h"
 
+#include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/make_white_move.h"
 #include "board/pins_and_exposure.h"
@@ -50,7 +51,7 @@ using TMobileMen = TSquareList<62>;
 // pin nor walled in by their own men.
 TMobileMen ListMobileBlackMen(const TChessboard* board) {
   TMobileMen men{};
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[s];
     if (!IsBlack(code) || code == BLACK_KING) continue;
     if (IsBlackFigureFrozenByPin(board, FileOf(s), RankOf(s)) || IsBlackFigureBlocked(board, FileOf(s), RankOf(s)))
@@ -62,7 +63,7 @@ TMobileMen ListMobileBlackMen(const TChessboard* board) {
 
 int ListWhiteCaptures(const TChessboard* board, TMove* out) {
   int count = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (!IsWhite(board->m_ucSquares[s])) continue;
     TMove captures[FIGURE_CAPTURES_CAPACITY];
     const int n = GenerateWhiteCaptures(board, s, captures);

@@ -1,5 +1,6 @@
 #include "heuristics/common/white_strong_continuation.h"
 
+#include "board/board_geometry.h"
 #include "board/figure_codes.h"
 #include "board/make_black_move.h"
 #include "board/make_move_result.h"
@@ -19,7 +20,7 @@ constexpr int MIN_PLIES_FOR_THREAT = 3;
 // has to find a defence against it. A capture Black simply wins back is no
 // strong continuation: the taking man must not be en prise.
 bool HasQuietCaptureKeepingMateThreat(TChessboard* board) {
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (!IsWhite(board->m_ucSquares[s])) continue;
     TMove captures[FIGURE_CAPTURES_CAPACITY];
     const int n = GenerateWhiteCaptures(board, s, captures);

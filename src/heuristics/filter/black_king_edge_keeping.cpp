@@ -2,6 +2,7 @@
 
 #include "board/attacker_list_variants.h"
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/make_black_move.h"
 #include "board/make_move_result.h"
 #include "board/make_white_move.h"
@@ -21,7 +22,7 @@ int KingsDistance(const TChessboard* b) { return KingDistance(b->WhiteKingSquare
 
 int WhiteQueenSquare(const TChessboard* b) {
   if (b->m_bWhiteListsValid) return b->m_ucWhiteQueen;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (b->m_ucSquares[s] == WHITE_QUEEN) return s;
   return NO_SQUARE;
 }
@@ -30,7 +31,7 @@ int WhiteQueenSquare(const TChessboard* b) {
 // Black figure.
 bool QueenDealsWithFigures(TChessboard* c) {
   if (c->m_ucFigureCounts[FC_WHITE_QUEENS] == 0) return false;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (c->m_ucSquares[s] <= BLACK_PAWN || !CanBlackPieceMove(c, FileOf(s), RankOf(s))) continue;
     TAttackerList reach;
     return CanWhiteReachSquare(c, FileOf(s), RankOf(s), reach);

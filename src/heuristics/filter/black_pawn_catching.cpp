@@ -133,7 +133,7 @@ bool CanPawnEscapeBlackMoves(TChessboard* b, int p, int s, int t) {
 
 int WhiteFigureSquare(const TChessboard* b) {
   if (!b->m_bWhiteListsValid) {
-    for (int s = 0; s < 64; ++s)
+    for (const int s : board_geometry::kAllSquares)
       if (IsWhite(b->m_ucSquares[s]) && b->m_ucSquares[s] >= WHITE_BISHOP) return s;
     return -1;
   }

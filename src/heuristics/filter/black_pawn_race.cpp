@@ -152,7 +152,7 @@ bool CanWhiteBishopReachSquareInMoves(TChessboard* board, int s, int f, int r, i
 bool CanWhiteFigureStopBlackPawn(TChessboard* board, int p) {
   if (CountWhiteOfficers(board) == 0) return false;
   const int pf = FileOf(p), pr = RankOf(p);
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode c = board->m_ucSquares[s];
     if (c == WHITE_BISHOP || c == WHITE_ROOK) {
       for (int j = 1; j <= pr + 1; ++j) {

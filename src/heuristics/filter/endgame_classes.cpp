@@ -1,5 +1,6 @@
 #include "heuristics/filter/endgame_classes.h"
 
+#include "board/board_geometry.h"
 #include "board/legal_move_counts.h"
 #include "board/make_move_result.h"
 #include "board/make_white_move.h"
@@ -56,7 +57,7 @@ bool IsBlackPawnAheadOnNearFiles(const TChessboard* board, int file, int rank) {
 
 std::uint8_t FindUnstoppableBlackPawn(TChessboard* board) {
   const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (board->m_ucSquares[s] != BLACK_PAWN) continue;
     const int f = FileOf(s), r = RankOf(s);
     // Step 1: only the pawns of the first four ranks can run here.

@@ -6,6 +6,7 @@
 #include "board/attacker_list_variants.h"
 #include "board/attacker_lists.h"
 #include "board/black_captures.h"
+#include "board/board_geometry.h"
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
 #include "board/pins_and_exposure.h"
@@ -80,7 +81,7 @@ bool AttacksByKind(TChessboard* c, TFigureCode man, int from, int s) {
 bool HitsLoneBlackFigure(const TChessboard* N, const TCandidateScore& c) {
   TChessboard* C = c.C;
   int s = NO_SQUARE, figures = 0;
-  for (int q = 0; q < 64; ++q)
+  for (const int q : board_geometry::kAllSquares)
     if (IsBlack(C->m_ucSquares[q]) && KindOf(C->m_ucSquares[q]) >= KIND_BISHOP) {
       ++figures;
       s = q;

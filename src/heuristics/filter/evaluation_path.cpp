@@ -71,7 +71,7 @@ void PrepareEvaluationPath(TFilterCall& call, TEvaluationFacts& f) {
   f.m_PinnedWhiteFigures.Clear();
   CollectPinnedWhitePieces(N, &f.m_PinnedWhiteFigures);
   // Step 3: the front pawn.
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (N->m_ucSquares[s] == BLACK_PAWN) {
       f.m_ucFrontSquare = static_cast<std::uint8_t>(s);
       f.m_ucFrontRank = static_cast<std::uint8_t>(RankOf(s));

@@ -300,7 +300,7 @@ bool AreFreeBlackFiguresOnlyRookByKing(const TChessboard* board) {
   const int n = KeptBlockedCount(board);
   if (fc[FC_BLACK_BISHOPS] + fc[FC_BLACK_ROOKS] + fc[FC_BLACK_QUEENS] + fc[FC_BLACK_KNIGHTS] != n + 1) return false;
   const int king = board->BlackKingSquare();
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode c = board->m_ucSquares[s];
     if (!IsBlack(c) || KindOf(c) < KIND_BISHOP) continue;
     bool listed = false;

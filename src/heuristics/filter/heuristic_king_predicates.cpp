@@ -1,6 +1,7 @@
 #include "heuristics/filter/heuristic_king_predicates.h"
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/square_attacks.h"
 #include "predicates/capture_safety.h"
 
@@ -26,7 +27,7 @@ bool IsOneColourPlayActive(const TChessboard* board) {
 }
 
 std::uint8_t FirstSquareHolding(const TChessboard* board, TFigureCode man) {
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == man) return static_cast<std::uint8_t>(s);
   return 255;
 }
@@ -50,7 +51,7 @@ bool HasBlackKingCentralSafeNeighbour(const TChessboard* board) {
 bool CanWhiteCaptureAnyBlackFigure(TChessboard* board) {
   const int mode = board->m_ucPlayFlags & PF_SPECIAL_RULES;
   const bool oneColour = IsOneColourPlayActive(board);
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode man = board->m_ucSquares[s];
     if (!IsBlack(man) || man == BLACK_KING) continue;
     if (oneColour && SquareColor(s) != (mode & 1)) continue;

@@ -204,7 +204,7 @@ void ApplyKingSpreadRule(const TFilterCall& call, const THeuristicFacts& f, THeu
 // The two White rooks share a file or a rank.
 bool AreWhiteRooksAligned(const TChessboard* b) {
   int first = -1;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (b->m_ucSquares[s] != WHITE_ROOK) continue;
     if (first < 0) {
       first = s;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/chessboard.h"
 #include "board/directions.h"
 #include "board/make_move_result.h"
@@ -428,7 +429,7 @@ void ComputeHeuristicFacts(TFilterCall& call, THeuristicFacts& f) {
   }
   if (fc[FC_WHITE_KNIGHTS] > 0 && fc[FC_WHITE_ROOKS] + fc[FC_WHITE_QUEENS] == 0 &&
       (pawn != HEURISTIC_NO_SQUARE || f.m_Runners.m_ucCount + f.m_Flagged.m_ucCount > 0))
-    for (int s = 0; s < 64; ++s) {
+    for (const int s : board_geometry::kAllSquares) {
       if (N->m_ucSquares[s] != WHITE_KNIGHT) continue;
       f.m_ucKnightRatings[s] =
           static_cast<std::uint8_t>(RateWhiteKnightAgainstBlackPawns(N, s, pawn, f.m_Runners, f.m_Flagged));

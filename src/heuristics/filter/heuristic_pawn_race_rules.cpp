@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
@@ -19,7 +20,7 @@
 bool CanBlackTakeWhiteFigure(TChessboard* board) {
   const int bk = board->BlackKingSquare();
   const int checker = board->m_cBlackKingChecker;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode man = board->m_ucSquares[s];
     if (!IsWhite(man) || man == WHITE_KING || man == WHITE_PAWN) continue;
     const bool next = KingDistance(bk, s) == 1;

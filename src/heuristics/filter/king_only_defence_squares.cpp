@@ -1,6 +1,7 @@
 #include "heuristics/filter/king_only_defence_squares.h"
 
 #include "board/attacker_list_variants.h"
+#include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/make_black_move.h"
 #include "board/make_move_result.h"
@@ -30,7 +31,7 @@ void PassOnCopy(TChessboard* copy, const TChessboard* board, bool white) {
 }
 
 void CollectOn(const TChessboard* c, int king, const TChessboard* before, TBarredSquares& out) {
-  for (int j = 0; j < 64; ++j) {
+  for (const int j : board_geometry::kAllSquares) {
     if (j == king || out.Contains(j)) continue;
     TAttackerList attackers;
     const int n = ListBlackAttackersWithoutKing(c, FileOf(j), RankOf(j), attackers);

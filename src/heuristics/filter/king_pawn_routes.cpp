@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "board/board_geometry.h"
 #include "board/square_lift.h"
 #include "predicates/king_route_searches.h"
 
@@ -14,7 +15,7 @@ int JudgeBlackKingDistanceToPawns(TChessboard* board, const TShortSquareList& li
   };
   std::optional<TCountedFigureLift> lift;
   if (whiteFigures() == 1)
-    for (int s = 0; s < 64; ++s) {
+    for (const int s : board_geometry::kAllSquares) {
       const TFigureCode man = board->m_ucSquares[s];
       if (IsWhite(man) && man != WHITE_KING && man != WHITE_PAWN) {
         lift.emplace(board, s);

@@ -1,5 +1,6 @@
 #include "heuristics/filter/locked_king_shuttle.h"
 
+#include "board/board_geometry.h"
 #include "board/directions.h"
 #include "board/square_attacks.h"
 #include "heuristics/filter/scorer_stand_ins.h"
@@ -46,7 +47,7 @@ bool IsLockedPawnPositionWithKingShuttle(TChessboard* board) {
   if (fc[FC_BLACK_PAWNS] == 0 ||
       fc[FC_WHITE_ROOKS] + fc[FC_WHITE_QUEENS] + fc[FC_BLACK_ROOKS] + fc[FC_BLACK_QUEENS] != 0)
     return false;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode c = board->m_ucSquares[s];
     const int f = FileOf(s), r = RankOf(s);
     // Rule 2: White pawns stand blocked and take nothing.

@@ -2,6 +2,7 @@
 
 #include "board/attacker_list_variants.h"
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/figure_counts.h"
 #include "board/make_black_move.h"
 #include "board/make_move_result.h"
@@ -28,7 +29,7 @@ bool IsDestinationBackedByOtherMan(const TChessboard* board, TMove move) {
 }
 
 int FirstBlackFigureSquare(const TChessboard* board) {
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] >= BLACK_BISHOP) return s;
   return -1;
 }

@@ -91,7 +91,7 @@ void AddPromotionMoves(TChessboard* board, TCandidateList& out) {
 void AddFigureCaptures(TChessboard* board, TCandidateList& out) {
   std::uint8_t pairs[MATERIAL_WIN_PAIR_CAPACITY][2];
   int pairCount = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (board->m_ucSquares[s] <= BLACK_PAWN) continue;
     TAttackerList takers;
     const int n = ListWhiteMenReachingSquare(board, FileOf(s), RankOf(s), takers);

@@ -3,6 +3,7 @@
 #include "board/attacker_list_variants.h"
 #include "board/attacker_lists.h"
 #include "board/black_captures.h"
+#include "board/board_geometry.h"
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
 #include "board/make_move_result.h"
@@ -44,7 +45,7 @@ void Refute(TMoveEvaluation& e) {
 int BlackMenNearKing(const TChessboard* board) {
   const int king = board->BlackKingSquare();
   int n = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode c = board->m_ucSquares[s];
     if (IsBlack(c) && c != BLACK_KING && c != BLACK_PAWN && KingDistance(s, king) <= 3) ++n;
   }
@@ -55,7 +56,7 @@ int BlackMenNearKing(const TChessboard* board) {
 // can move: at most `allowed` of them.
 bool AtMostMobileBlackFigures(TChessboard* board, int allowed) {
   int mobile = 0;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] > BLACK_PAWN && CanBlackManMove(board, FileOf(s), RankOf(s)) && ++mobile > allowed)
       return false;
   return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/board_summary.h"
 #include "board/global_register_answer.h"
 #include "board/global_register_registry.h"
@@ -25,7 +26,7 @@ int MenBesideKings(const TChessboard* b) {
 }
 
 int FirstSquareHolding(const TChessboard* b, TFigureCode code) {
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (b->m_ucSquares[s] == code) return s;
   return -1;
 }

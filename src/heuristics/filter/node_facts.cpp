@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/heuristics_key.h"
 #include "board/legal_move_counts.h"
@@ -246,7 +247,7 @@ class TFigureLift {
 
 int CountTrappedWhiteFigures(TChessboard* board, TShortSquareList* list) {
   int n = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (!IsTrappedWhiteFigure(board, s)) continue;
     ++n;
     if (list != nullptr) list->Add(static_cast<std::uint8_t>(s));

@@ -1,5 +1,6 @@
 #include "heuristics/filter/path_decision.h"
 
+#include "board/board_geometry.h"
 #include "board/legal_move_counts.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
@@ -44,14 +45,14 @@ TTerms TermsOf(TChessboard* b) {
 
 int FirstWhiteBishop(const TChessboard* b) {
   if (b->m_bWhiteListsValid) return b->m_ucWhiteBishops[0];
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (b->m_ucSquares[s] == WHITE_BISHOP) return s;
   return NO_SQUARE;
 }
 
 int FirstWhiteQueen(const TChessboard* b) {
   if (b->m_bWhiteListsValid) return b->m_ucWhiteQueen;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (b->m_ucSquares[s] == WHITE_QUEEN) return s;
   return NO_SQUARE;
 }
@@ -151,7 +152,7 @@ bool IsWrongBishopRookPawnPattern(const TChessboard* b) {
   if (fc[FC_WHITE_KNIGHTS] + fc[FC_WHITE_ROOKS] + fc[FC_WHITE_QUEENS] != 0 || fc[FC_WHITE_BISHOPS] == 0) return false;
   if (fc[FC_WHITE_PAWNS] == 0 || fc[FC_BLACK_PAWNS] == 0) return false;
   int colours = 0, pawnFile = -1, lowest = NO_SQUARE;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode c = b->m_ucSquares[s];
     if (c == WHITE_BISHOP) colours |= 1 << SquareColor(s);
     if (c != WHITE_PAWN) continue;

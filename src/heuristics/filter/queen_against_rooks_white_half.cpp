@@ -1,6 +1,7 @@
 #include "heuristics/filter/queen_against_rooks_white_half.h"
 
 #include "board/black_captures.h"
+#include "board/board_geometry.h"
 #include "board/figure_codes.h"
 #include "board/make_move_result.h"
 #include "board/make_white_move.h"
@@ -19,7 +20,7 @@ namespace {
 constexpr std::uint16_t SORT_FROM_MOVES = 4;
 
 int FindFirst(const TChessboard* board, TFigureCode code) {
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == code) return s;
   return -1;
 }

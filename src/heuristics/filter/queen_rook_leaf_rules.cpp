@@ -37,13 +37,13 @@ std::uint8_t ListLegalBlackReplies(TChessboard* board, TMove* out) {
 
 int WhiteQueenSquare(const TChessboard* board) {
   if (board->m_bWhiteListsValid && board->m_ucFigureCounts[FC_WHITE_QUEENS] > 0) return board->m_ucWhiteQueen;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == WHITE_QUEEN) return s;
   return -1;
 }
 
 int FirstSquareOf(const TChessboard* board, TFigureCode code) {
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == code) return s;
   return -1;
 }

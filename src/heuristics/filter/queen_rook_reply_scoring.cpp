@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/figure_codes.h"
 #include "board/make_black_move.h"
 #include "board/make_move_result.h"
@@ -84,7 +85,7 @@ bool CanWhiteTakeCheckingRook(TChessboard* board, int rook) {
 }
 
 int FindBlackMan(const TChessboard* board, TFigureCode code) {
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == code) return s;
   return -1;
 }

@@ -239,7 +239,7 @@ bool HasBlackPromotionCaptureThreat(const TChessboard* board, int file) {
 }
 
 bool IsBlackRookSweepRefutable(TChessboard* board, int pawnSquare) {
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (s == pawnSquare || !IsBlack(board->m_ucSquares[s])) continue;
     TMove moves[FIGURE_MOVE_ROOM];
     const int n = GenerateBlackFigureMoves(board, s, moves);
@@ -277,7 +277,7 @@ std::int8_t FindRookSweepMove(TChessboard* board) {
   if (board->m_ucFigureCounts[FC_WHITE_ROOKS] == 0) return 0;
   if (!board->m_bWhiteListsValid) {
     board->m_ucWhiteRooks[0] = NO_SQUARE;
-    for (int s = 0; s < 64; ++s)
+    for (const int s : board_geometry::kAllSquares)
       if (board->m_ucSquares[s] == WHITE_ROOK) {
         board->m_ucWhiteRooks[0] = static_cast<std::uint8_t>(s);
         break;

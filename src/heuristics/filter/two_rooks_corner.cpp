@@ -14,7 +14,7 @@ int BlackMinorSquare(const TChessboard* b) {
                            : b->m_ucFigureCounts[FC_BLACK_KNIGHTS] > 0 ? BLACK_KNIGHT
                                                                        : EMPTY;
   if (code == EMPTY) return NO_SQUARE;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (b->m_ucSquares[s] == code) return s;
   return NO_SQUARE;
 }
@@ -30,7 +30,7 @@ std::vector<int> WhiteRooks(const TChessboard* b) {
     for (int i = 0; i < std::min<int>(b->m_ucFigureCounts[FC_WHITE_ROOKS], 2); ++i)
       rooks.push_back(b->m_ucWhiteRooks[i]);
   } else {
-    for (int s = 0; s < 64; ++s)
+    for (const int s : board_geometry::kAllSquares)
       if (b->m_ucSquares[s] == WHITE_ROOK) rooks.push_back(s);
   }
   return rooks;
@@ -61,7 +61,7 @@ int CountRooksCuttingOffBlackKing(TChessboard* board) {
   const int king = board->BlackKingSquare();
   const int whiteMinor = WhiteMinorSquare(board), blackMinor = BlackMinorSquare(board);
   int count = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (board->m_ucSquares[s] != WHITE_ROOK) continue;
     const int rf = FileOf(s), rr = RankOf(s);
     bool open = false;
@@ -136,7 +136,7 @@ int CountMinorPieceCornerLines(const TChessboard* board, int cornerFile, int cor
   const std::uint8_t* fc = board->m_ucFigureCounts;
   const auto first = [&](TFigureCode code, std::uint8_t listed) {
     if (board->m_bWhiteListsValid) return static_cast<int>(listed);
-    for (int s = 0; s < 64; ++s)
+    for (const int s : board_geometry::kAllSquares)
       if (board->m_ucSquares[s] == code) return s;
     return static_cast<int>(NO_SQUARE);
   };

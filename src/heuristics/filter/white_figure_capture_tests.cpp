@@ -1,6 +1,7 @@
 #include "heuristics/filter/white_figure_capture_tests.h"
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/board_summary.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
@@ -36,7 +37,7 @@ int ListWhiteFigures(const TChessboard* b, std::uint8_t* out) {
     listed(b->m_ucWhiteKnights, fc[FC_WHITE_KNIGHTS]);
     return n;
   }
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode c = b->m_ucSquares[s];
     if (c == WHITE_BISHOP || c == WHITE_ROOK || c == WHITE_QUEEN || c == WHITE_KNIGHT)
       out[n++] = static_cast<std::uint8_t>(s);

@@ -109,7 +109,7 @@ TKingRouteAnswer FindWhiteKingRouteToBlackKing(TChessboard* board) {
   const int bk = board->BlackKingSquare();
   // Step 1: the squares the king may use.
   std::uint8_t allowed[64];
-  for (int i = 0; i < 64; ++i) {
+  for (const int i : board_geometry::kAllSquares) {
     const TFigureCode c = board->m_ucSquares[i];
     if (IsWhite(c) && c != WHITE_KING)
       allowed[i] = 0;
@@ -124,11 +124,11 @@ TKingRouteAnswer FindWhiteKingRouteToBlackKing(TChessboard* board) {
   if (board->m_uiSpecialHeuristics & SH_ONECOLORPLAYPOSSIBLE) {
     const int m = board->m_ucPlayFlags & PF_SPECIAL_RULES;
     if (m != 0) {
-      for (int i = 0; i < 64; ++i)
+      for (const int i : board_geometry::kAllSquares)
         if ((m == 1 && SquareColor(i) == 0) || (m == 2 && SquareColor(i) == 1)) allowed[i] = 0;
       if (board->m_ucFigureCounts[FC_WHITE_BISHOPS] > 0 && (board->m_uiSpecialHeuristics & SH_KEEPKINGONTHEEDGE) &&
           filter_inputs::FirstHeuristicParameterByte(board) != 0) {
-        for (int s = 0; s < 64; ++s) {
+        for (const int s : board_geometry::kAllSquares) {
           if (board->m_ucSquares[s] != WHITE_BISHOP || SquareColor(s) != (m & 1)) continue;
           if (DoesWhiteFigureGuardBlackKingZone(board, FileOf(s), RankOf(s)))
             for (const int df : {-1, 1})

@@ -18,7 +18,7 @@ namespace {
 constexpr int kDiagonals[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
 
 int FirstSquareHolding(const TChessboard* board, TFigureCode code) {
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == code) return s;
   return -1;
 }
@@ -278,7 +278,7 @@ bool IsPushedWhitePawnRunUnstoppable(TChessboard* board, int a, int f, int b) {
   if (figures > 0) {
     if (figures == fc[FC_BLACK_KNIGHTS]) {
       if (b >= 7 || board->m_ucSquares[SquareAt(f, b + 1)] != EMPTY) return false;
-      for (int s = 0; s < 64; ++s)
+      for (const int s : board_geometry::kAllSquares)
         if (board->m_ucSquares[s] == BLACK_KNIGHT && CanBlackKnightStopWhitePawn(board, s, f, b + 1)) return false;
     } else if (figures == 1 && fc[FC_BLACK_BISHOPS] == 1) {
       const int bishop = FirstSquareHolding(board, BLACK_BISHOP);

@@ -83,7 +83,7 @@ void ForEachWhiteRook(const TChessboard* board, TVisit visit) {
     for (int i = 0; i < listed; ++i) visit(board->m_ucWhiteRooks[i]);
     return;
   }
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == WHITE_ROOK) visit(s);
 }
 
@@ -301,7 +301,7 @@ bool SuitsForcedMateWithOtherHeuristics(TChessboard* board, std::int16_t whiteMa
   if (f - CountTrappedWhiteFigures(board) > 2) return false;
   if (blackKingFlights >= 2) {
     int trapped = 0;
-    for (int s = 0; s < 64; ++s) {
+    for (const int s : board_geometry::kAllSquares) {
       const int sf = FileOf(s), sr = RankOf(s);
       switch (board->m_ucSquares[s]) {
         case WHITE_BISHOP:

@@ -150,7 +150,7 @@ bool SuitsSweepingWhiteRook(TChessboard* board) {
   if (!loneRook) {
     if (n[FC_WHITE_ROOKS] == 0) return false;
     int free = 0, freeSquare = -1;
-    for (int s = 0; s < 64; ++s) {
+    for (const int s : board_geometry::kAllSquares) {
       const TFigureCode c = board->m_ucSquares[s];
       if ((c == WHITE_BISHOP || c == WHITE_ROOK || c == WHITE_QUEEN) && !DoesWhiteSliderPinImmobileBlackMan(board, s)) {
         ++free;
@@ -184,7 +184,7 @@ bool PrefersSweepingRookOverKeyRook(TChessboard* board) {
   if (rook < 0) return false;
   if (RankOf(rook) > 0 || board->m_cBlackKingRank > 0) return true;
   if (BlackKingHasFlightSquare(board, board->m_cBlackKingFile, board->m_cBlackKingRank)) return true;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (IsBlackPawnCode(board->m_ucSquares[s]) && FileOf(s) != FileOf(rook) && FileOf(s) != board->m_cBlackKingFile)
       return true;
   return false;
@@ -211,7 +211,7 @@ bool IsBlackRookNearlyTrapped(TChessboard* board, int square) {
   if (!figureNext || CountBlackRookSafeDirections(board, square) != 1) return false;
   if (board->m_ucFigureCounts[FC_BLACK_ROOKS] + board->m_ucFigureCounts[FC_BLACK_QUEENS] < 3 || heavyNext) return true;
   int mobile = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode c = board->m_ucSquares[s];
     if (c == BLACK_ROOK && CountBlackRookSafeDirections(board, s) >= 2) ++mobile;
     if (c == BLACK_QUEEN && CountBlackQueenSafeDirections(board, s) >= 2) ++mobile;
@@ -221,7 +221,7 @@ bool IsBlackRookNearlyTrapped(TChessboard* board, int square) {
 
 bool HasNearlyTrappedBlackHeavyPiece(TChessboard* board) {
   if (board->m_ucFigureCounts[FC_BLACK_ROOKS] + board->m_ucFigureCounts[FC_BLACK_QUEENS] == 0) return false;
-  for (int q = 0; q < 64; ++q) {
+  for (const int q : board_geometry::kAllSquares) {
     if (board->m_ucSquares[q] != BLACK_QUEEN || CountBlackQueenSafeDirections(board, q) != 1) continue;
     int whiteQueen = -1;
     for (int df = -1; df <= 1 && whiteQueen < 0; ++df)
@@ -233,7 +233,7 @@ bool HasNearlyTrappedBlackHeavyPiece(TChessboard* board) {
     TAttackerList takers;
     if (ListUnpinnedBlackAttackers(board, FileOf(whiteQueen), RankOf(whiteQueen), takers) < 2) return true;
   }
-  for (int r = 0; r < 64; ++r)
+  for (const int r : board_geometry::kAllSquares)
     if (board->m_ucSquares[r] == BLACK_ROOK && IsBlackRookNearlyTrapped(board, r)) return true;
   return false;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/figure_codes.h"
 #include "board/figure_counts.h"
 #include "board/heuristics_key.h"
@@ -85,7 +86,7 @@ int SquaresNextToBlackKing(const TChessboard* board) {
 }
 
 int FirstWhiteQueenSquare(const TChessboard* board) {
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == WHITE_QUEEN) return s;
   return -1;
 }
@@ -306,7 +307,7 @@ bool KeepsDontLoseAnyFigures(TRelax& r) {
   TChessboard* b = r.board;
   if ((b->m_usNodeFlags & NF_BLACK_BARE_KING) == 0 || !r.Has(SH_ASSERTBLACKKINGSURROUNDED)) return false;
   if (r.Count(FC_WHITE_QUEENS) + r.Count(FC_WHITE_ROOKS) != 0 || r.WhiteFigures() > 3) return false;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (b->m_ucSquares[s] == WHITE_PAWN && IsWhitePawnPromotionUnstoppable(b, s)) return false;
   return true;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <iterator>
 
+#include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/figure_codes.h"
 #include "board/figure_counts.h"
@@ -59,7 +60,7 @@ bool HasFreePromotionSquare(TChessboard* board) {
 }
 
 bool HasMovableBlackHeavyPiece(TChessboard* board) {
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[s];
     if ((code == BLACK_ROOK || code == BLACK_QUEEN) && CanBlackPieceMove(board, FileOf(s), RankOf(s))) return true;
   }
@@ -204,7 +205,7 @@ bool IsLoneRookWithInnerFlights(TChessboard* board, int g) {
                      line.m_KeptBlocked.m_ucKeptBlockedListedSquares + line.m_KeptBlocked.m_ucKeptBlockedCount,
                      s) != line.m_KeptBlocked.m_ucKeptBlockedListedSquares + line.m_KeptBlocked.m_ucKeptBlockedCount;
   };
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[s];
     if (IsBlack(code) && code != BLACK_KING && KindOf(code) != KIND_PAWN && !listed(s)) return false;
   }

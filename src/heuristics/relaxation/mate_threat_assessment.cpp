@@ -73,14 +73,14 @@ bool IsRecapturedByBlack(const TChessboard* board, int square) {
 
 int CountTrappedRooks(TChessboard* board) {
   int trapped = 0;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == WHITE_ROOK) trapped += IsWhiteRookTrapped(board, FileOf(s), RankOf(s));
   return trapped;
 }
 
 int CountTrappedFiguresOfEveryKind(TChessboard* board) {
   int trapped = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const int f = FileOf(s), r = RankOf(s);
     switch (board->m_ucSquares[s]) {
       case WHITE_BISHOP:
@@ -105,7 +105,7 @@ int CountTrappedFiguresOfEveryKind(TChessboard* board) {
 // The queen screens a White line into the Black king's zone.
 bool IsQueenKeyPiece(TChessboard* board) {
   if (board->m_bWhiteListsValid) return IsKeyPieceBlockingKingZoneLine(board, board->m_ucWhiteQueen);
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == WHITE_QUEEN && IsKeyPieceBlockingKingZoneLine(board, s)) return true;
   return false;
 }
@@ -172,7 +172,7 @@ bool AssessRooksCuttingLines(TChessboard* board, std::int16_t w, std::int16_t b,
   TShortSquareList covering;
   const int c = CollectWhiteMenCoveringBlackKingZone(board, &covering);
   int s = 0;
-  for (int x = 0; x < 64; ++x) {
+  for (const int x : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[x];
     if (!IsWhite(code) || code == WHITE_KING || covering.Contains(static_cast<std::uint8_t>(x))) continue;
     s += CanFigureGiveCheckOrUnmaskBattery(board, x);
@@ -247,7 +247,7 @@ std::uint8_t CountBlackSafeChecks(TChessboard* board) {
 std::uint8_t CountWhiteUnitsInRange(const TChessboard* board) {
   const int king = board->BlackKingSquare();
   int units = KingDistance(board->WhiteKingSquare(), king) <= UNITS_RANGE_KINGS ? 1 : 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode c = board->m_ucSquares[s];
     if (c == WHITE_BISHOP || c == WHITE_ROOK || c == WHITE_QUEEN) ++units;
     if (c == WHITE_KNIGHT && KingDistance(s, king) <= UNITS_RANGE_KNIGHT) ++units;

@@ -1,6 +1,7 @@
 #include "heuristics/relaxation/promotion_weights.h"
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/board_summary.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
@@ -125,7 +126,7 @@ bool WhitePromotesAfterEveryBlackReply(TChessboard* board) {
 
 std::int16_t AddBlackPromotionWeight(const TChessboard* board, std::int16_t blackMaterial) {
   int count = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (board->m_ucSquares[s] != BLACK_PAWN) continue;
     if (s > H2) break;
     if (s < A2) continue;

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/figure_codes.h"
 #include "board/legal_move_counts.h"
@@ -66,7 +67,7 @@ std::uint8_t CountMobileWhiteMenNotInCheck(TChessboard* board) {
   const bool passAfterCheck = parent != nullptr && board->m_LastMove.m_ucFrom == board->m_LastMove.m_ucTo &&
                               parent->m_cBlackKingChecker >= 0 && parent->m_cBlackKingChecker < 64;
   std::uint8_t count = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (!IsWhite(board->m_ucSquares[s])) continue;
     const int f = FileOf(s), r = RankOf(s);
     // A man standing under a Black pawn that a blocked figure guards stays.
@@ -227,7 +228,7 @@ bool CanBlackKingRunTwoSquares(TChessboard* board) {
 
 bool HasGuardedBlackPawnThatCanMove(TChessboard* board) {
   const TFigureCode* sq = board->m_ucSquares;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (sq[s] != BLACK_PAWN) continue;
     const int f = FileOf(s), r = RankOf(s);
     TAttackerList guards;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/figure_codes.h"
 #include "board/figure_counts.h"
 #include "board/legal_move_counts.h"
@@ -45,7 +46,7 @@ bool IsBlackKingOnEdge(const TChessboard* board) { return board->EdgeDistanceOfB
 std::uint8_t CountWhiteMenWithinFourOfBlackKing(const TChessboard* board) { return CountWhiteMenInBox(board, 4); }
 
 bool CanWhiteQueenMoveSafely(TChessboard* board) {
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (board->m_ucSquares[s] != WHITE_QUEEN) continue;
     // With Black to move, a queen that gives check now does not count.
     if (!board->IsWhiteToMove() && (board->m_cBlackKingChecker == s || board->m_cBlackKingChecker == CHECKER_DOUBLE))

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/line_rights.h"
 #include "board/square_attacks.h"
 #include "heuristics/reply_checks/king_zone_counters.h"
@@ -39,7 +40,7 @@ bool IsCrossedKnightSafe(TChessboard* b, int n) {
 TBlockOutcome CheckCrossingKnights(TChessboard* b) {
   if (BlackKnights(b) == 0) return TBlockOutcome::Pass;
   const TChessboard* root = LineRootOf(b);
-  for (int n = 0; n < 64; ++n) {
+  for (const int n : board_geometry::kAllSquares) {
     if (b->m_ucSquares[n] != BLACK_KNIGHT || IsOnKeptBlockedList(b, n)) continue;
     const int r = RootSquareOfPiece(b, n);
     if (r < 0 || r >= 64 || root->m_ucSquares[r] != BLACK_KNIGHT || IsSameHalf(r, n)) continue;
@@ -50,7 +51,7 @@ TBlockOutcome CheckCrossingKnights(TChessboard* b) {
 
 int FirstWhiteRook(const TChessboard* b) {
   if (b->m_bWhiteListsValid) return b->m_ucWhiteRooks[0];
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (b->m_ucSquares[s] == WHITE_ROOK) return s;
   return kNoSquare;
 }

@@ -132,7 +132,7 @@ bool AreAllBlackFiguresBoxedIn(const TChessboard* board) {
     const TFigureCode c = board->m_ucSquares[SquareAt(f, r)];
     return !IsBlack(c) || c == BLACK_KING;
   };
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[s];
     const int f = FileOf(s), r = RankOf(s);
     if (code == BLACK_KNIGHT) {

@@ -146,7 +146,7 @@ bool CallsForAdditions(TChessboard* b, int figures, int white, int black) {
   const int limit = CollectBlackDefendersOfBlackKingZone(b, nullptr) >= 5 ? 3 : 2;
   if (figures > limit || WhiteHeavyPieces(b) < 2 || KingsDistance(b) < 4 || WhiteQueens(b) != 1) return false;
   int pawnsNear = 0;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (b->m_ucSquares[s] == WHITE_PAWN && std::abs(FileOf(s) - b->m_cBlackKingFile) <= 3) ++pawnsNear;
   return pawnsNear <= 1 && black >= 5 * white / 3;
 }
@@ -230,14 +230,14 @@ void FindDynamicFiguresNotToUnblock(TChessboard* board, const std::uint8_t* list
   // Step 2: a lone queen against a rook beside the king.
   if (figures == 1 && WhiteQueens(b) == 1 && unlisted == 1 && flights < 2 &&
       HasSafeMoveForWhitePiece(b, FirstWhiteQueen(b), 0)) {
-    for (int s = 0; s < 64; ++s)
+    for (const int s : board_geometry::kAllSquares)
       if (b->m_ucSquares[s] == BLACK_ROOK && KingDistance(s, king) == 1 && !IsInLockedList(b, s)) additions.Add(s);
   }
   // Step 3: a queen against one minor piece with Black pawns round the king.
   if (figures == 1 && WhiteQueens(b) == 1 && CountBlackOfficers(b) == 1 && BlackQueens(b) + BlackRooks(b) == 0 &&
       unlisted == 1 && BlackPawns(b) >= WhitePawns(b) + 2 && !CanWhitePawnRunToPromotion(b)) {
     int pawnsAround = 0;
-    for (int s = 0; s < 64; ++s)
+    for (const int s : board_geometry::kAllSquares)
       if (b->m_ucSquares[s] == BLACK_PAWN && KingDistance(s, king) <= 1) ++pawnsAround;
     if (pawnsAround > 1) {
       int s = 0;

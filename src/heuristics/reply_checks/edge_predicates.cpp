@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
 #include "board/make_move_result.h"
@@ -52,7 +53,7 @@ bool ReachesSeventhSafely(TChessboard* b, int p, int to) {
 bool WinsPawnRace(const TChessboard* b) {
   if (CountBlackOfficers(b) != 0) return false;
   const int king = b->BlackKingSquare();
-  for (int p = 0; p < 64; ++p) {
+  for (const int p : board_geometry::kAllSquares) {
     if (b->m_ucSquares[p] != WHITE_PAWN) continue;
     const int f = FileOf(p), r = RankOf(p);
     const bool outside = RankOf(king) < r || 7 - r < std::abs(FileOf(king) - f);
@@ -69,7 +70,7 @@ bool WinsPawnRace(const TChessboard* b) {
 std::uint8_t CountReaching(const TChessboard* b, TFigureCode first, TFigureCode second) {
   int n = 0;
   for (const TFigureCode code : {first, second})
-    for (int s = 0; s < 64; ++s)
+    for (const int s : board_geometry::kAllSquares)
       if (b->m_ucSquares[s] == code && DoesFigureReachBlackKingZone(b, s)) ++n;
   return static_cast<std::uint8_t>(n);
 }
@@ -168,7 +169,7 @@ bool HasWhiteDiscoveredCheckScreen(const TChessboard* board) {
     return false;
   }
   for (const TFigureCode code : {WHITE_KNIGHT, WHITE_BISHOP, WHITE_ROOK})
-    for (int s = 0; s < 64; ++s)
+    for (const int s : board_geometry::kAllSquares)
       if (screens(s, code)) return true;
   return false;
 }

@@ -69,7 +69,7 @@ bool AnyWhiteRook(const TChessboard* b, TVisit visit) {
       if (visit(b->m_ucWhiteRooks[i])) return true;
     return false;
   }
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (b->m_ucSquares[s] == WHITE_ROOK && visit(s)) return true;
   return false;
 }
@@ -77,7 +77,7 @@ template <class TVisit>
 bool AnyWhiteQueen(const TChessboard* b, TVisit visit) {
   if (b->m_ucFigureCounts[FC_WHITE_QUEENS] == 0) return false;
   if (b->m_bWhiteListsValid) return visit(b->m_ucWhiteQueen);
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (b->m_ucSquares[s] == WHITE_QUEEN && visit(s)) return true;
   return false;
 }
@@ -171,7 +171,7 @@ bool IsSecondLineKingFenced(const TChessboard* b, const TMaterial& w) {
   const int fenceRank = kr == 1 ? 3 : kr == 6 ? 4 : -1;
   const auto fences = [&](int s) { return FileOf(s) == fenceFile || RankOf(s) == fenceRank; };
   if (b->m_bWhiteListsValid) return AnyWhiteQueen(b, fences) || AnyWhiteRook(b, fences);
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if ((b->m_ucSquares[s] & WHITE_ROOK_OR_QUEEN) == WHITE_ROOK_OR_QUEEN && IsWhite(b->m_ucSquares[s]) && fences(s))
       return true;
   return false;

@@ -35,7 +35,7 @@ bool IsGuardedByWhite(const TChessboard* board, int square) {
 
 int WhiteQueenSquare(const TChessboard* board) {
   if (board->m_bWhiteListsValid) return board->m_ucWhiteQueen;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == WHITE_QUEEN) return s;
   return -1;
 }

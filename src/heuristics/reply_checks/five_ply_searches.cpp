@@ -1,5 +1,6 @@
 #include "heuristics/reply_checks/five_ply_searches.h"
 
+#include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/make_black_move.h"
 #include "board/make_move_result.h"
@@ -54,7 +55,7 @@ bool HasForcingContinuation(TChessboard* board) {
   const auto mates = [](TChessboard* after, TMove move) { return SecondMoveMates<Form>(after, move); };
   if (SomeListedWhiteMovePasses(board, checks, count, mates)) return true;
   if constexpr (Form == TForm::ByChecks) return false;
-  for (int square = 0; square < 64; ++square) {
+  for (const int square : board_geometry::kAllSquares) {
     if (!IsWhite(board->m_ucSquares[square])) continue;
     TMove captures[FIGURE_CAPTURES_CAPACITY];
     const int n = GenerateWhiteCaptures(board, square, captures);

@@ -1,5 +1,6 @@
 #include "heuristics/reply_checks/forcing_move_mate.h"
 
+#include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/legal_move_counts.h"
 #include "board/make_move_result.h"
@@ -109,7 +110,7 @@ bool IsWhiteMateInTwoByForcingMove(TChessboard* board) {
   bool pawnsOnly = false;
   if (!PassesFlightGate(board, pawnsOnly)) return false;
   // Step 3: the checks, man by man, each by its tester.
-  for (int square = 0; square < 64; ++square) {
+  for (const int square : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[square];
     if (!IsWhite(code) || (pawnsOnly && code != WHITE_PAWN)) continue;
     TMove checks[FIGURE_CHECKING_MOVES_CAPACITY];
@@ -119,7 +120,7 @@ bool IsWhiteMateInTwoByForcingMove(TChessboard* board) {
   }
   // Step 4: the captures that form a battery or a pin.
   if (board->m_usPliesLeft <= 1) return false;
-  for (int square = 0; square < 64; ++square) {
+  for (const int square : board_geometry::kAllSquares) {
     if (!IsWhite(board->m_ucSquares[square])) continue;
     TMove captures[FIGURE_CAPTURES_CAPACITY];
     const int n = GenerateWhiteCaptures(board, square, captures);

@@ -113,7 +113,7 @@ bool TryReducePositionToGlobalRegister(TChessboard* board) {
   if (WhitePawns(b) != 0 || BlackPawns(b) == 0 || WhiteHeavyPieces(b) + WhiteBishops(b) == 0) return false;
   TSquareList<8> removed{};
   bool mobile = false;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (b->m_ucSquares[s] != BLACK_PAWN || IsPawnKept(b, s)) continue;
     b->m_ucSquares[s] = EMPTY;
     --b->m_ucFigureCounts[FC_BLACK_PAWNS];

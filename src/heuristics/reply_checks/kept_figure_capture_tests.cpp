@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "board/board_geometry.h"
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
 #include "board/make_move_result.h"
@@ -130,7 +131,7 @@ bool CanWhitePawnWinAfterHangingCapture(TChessboard* board, int square) {
   if (static_cast<std::int8_t>(CountBlackOfficers(board)) > 1 || CountWhiteOfficers(board) == 0) return false;
   if (!IsSquareAttackedByWhite(board, f, r) || IsSquareAttackedByBlack(board, f, r)) return false;
   if (WhitePawns(board) == 0) return false;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == WHITE_PAWN && WillWhitePawnPromote(board, s)) return true;
   return false;
 }

@@ -150,7 +150,7 @@ TPassZero RunPassZero(TChessboard* b) {
   TPassZero z;
   std::fill(std::begin(z.keep), std::end(z.keep), 1);
   const int pieces = CountBlackOfficers(b);
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode code = b->m_ucSquares[s];
     bool free;
     switch (code) {

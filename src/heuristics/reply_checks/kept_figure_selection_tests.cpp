@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "board/board_geometry.h"
 #include "board/directions.h"
 #include "board/make_black_move.h"
 #include "board/make_move_result.h"
@@ -58,7 +59,7 @@ bool IsSquareNextToBlockedFigure(const TChessboard* board, int file, int rank, c
 
 bool IsNextToBlockedFigureOfEqualValue(const TChessboard* board, int square, const TBlockedFlags& blocked) {
   const int v = ValueOn(board, square);
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (s == square || blocked[s] == 0 || ValueOn(board, s) < v) continue;
     const int df = std::abs(FileOf(s) - FileOf(square)), dr = std::abs(RankOf(s) - RankOf(square));
     switch (KindOf(board->m_ucSquares[s])) {

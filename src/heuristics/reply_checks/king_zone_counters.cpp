@@ -27,7 +27,7 @@ bool AnyWhiteRookOrQueen(const TChessboard* b, TVisit visit) {
       if (visit(b->m_ucWhiteRooks[i])) return true;
     return WhiteQueens(b) != 0 && visit(b->m_ucWhiteQueen);
   }
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if ((b->m_ucSquares[s] == WHITE_ROOK || b->m_ucSquares[s] == WHITE_QUEEN) && visit(s)) return true;
   return false;
 }
@@ -93,7 +93,7 @@ std::uint8_t CountWhiteQueensReachingBlackKingZone(const TChessboard* board) {
   if (board->m_bWhiteListsValid)
     return WhiteQueens(board) != 0 && IsQueenReachingKingZone(board, board->m_ucWhiteQueen) ? 1 : 0;
   int n = 0;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == WHITE_QUEEN && IsQueenReachingKingZone(board, s)) ++n;
   return static_cast<std::uint8_t>(n);
 }
@@ -158,7 +158,7 @@ bool IsOnlyBlackMove(TChessboard* board, TMove move) {
   }
   // The pieces' jumps and captures.
   if (CountBlackOfficers(board) == 0) return true;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode c = sq[s];
     if (c == BLACK_KNIGHT) {
       const int cls = KnightMoveClassBySquare[s];

@@ -16,7 +16,7 @@ namespace {
 constexpr int kKingZoneCoverers = 3;
 
 int SquareOfFirst(const TChessboard* board, TFigureCode code) {
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == code) return s;
   return -1;
 }

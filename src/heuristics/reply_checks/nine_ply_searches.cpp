@@ -1,5 +1,6 @@
 #include "heuristics/reply_checks/nine_ply_searches.h"
 
+#include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/make_black_move.h"
 #include "board/make_move_result.h"
@@ -87,7 +88,7 @@ bool HasSecondMove(TChessboard* board) {
   }
   const int n = GenerateWhiteCheckingMoves(board, moves);
   if (TrySecondMoves(board, moves, n, false)) return true;
-  for (int square = 0; square < 64; ++square) {
+  for (const int square : board_geometry::kAllSquares) {
     if (!IsWhite(board->m_ucSquares[square])) continue;
     TMove captures[FIGURE_CAPTURES_CAPACITY];
     const int c = GenerateWhiteCaptures(board, square, captures);

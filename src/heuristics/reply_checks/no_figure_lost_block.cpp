@@ -2,6 +2,7 @@
 // piece (by option a pawn) makes the mate doubtful unless White keeps a
 // decisive attack.
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/legal_move_counts.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
@@ -24,7 +25,7 @@ constexpr int kSixthRankStart = 40;
 enum class TProbeStep : std::uint8_t { Probe, FlightTests, NextBlock };
 
 int SquareOfOnlyBlackPiece(const TChessboard* board) {
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] >= BLACK_BISHOP) return s;
   return -1;
 }

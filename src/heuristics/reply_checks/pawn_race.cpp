@@ -1,5 +1,6 @@
 #include "heuristics/reply_checks/pawn_race.h"
 
+#include "board/board_geometry.h"
 #include "board/figure_counts.h"
 #include "board/make_move_result.h"
 #include "board/make_white_move.h"
@@ -13,7 +14,7 @@ namespace {
 // A White pawn that needs no more moves to promote than White has left.
 bool HasPawnWithinReach(const TChessboard* board) {
   const int moves = (board->m_usPliesLeft + 1) / 2;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == WHITE_PAWN && 7 - RankOf(s) <= moves) return true;
   return false;
 }
@@ -35,7 +36,7 @@ bool CanWhiteWinByPawnRace(TChessboard* board) {
   if (black > 1) return false;
   // Black's one man taken first.
   TMove captures[FIGURE_CAPTURES_CAPACITY];
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (!IsWhite(board->m_ucSquares[s])) continue;
     const int n = GenerateWhiteCaptures(board, s, captures);
     for (int i = 0; i < n; ++i) {

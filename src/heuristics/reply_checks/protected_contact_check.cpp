@@ -52,7 +52,7 @@ bool HasProtectedContactCheck(TChessboard* board, int square) {
 bool CanWhiteQueenGiveProtectedContactCheck(TChessboard* board) {
   if (board->m_ucFigureCounts[FC_WHITE_QUEENS] == 0) return false;
   if (board->m_bWhiteListsValid) return HasProtectedContactCheck(board, board->m_ucWhiteQueen);
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == WHITE_QUEEN && HasProtectedContactCheck(board, s)) return true;
   return false;
 }

@@ -1,5 +1,6 @@
 #include "heuristics/reply_checks/quiet_threat_mates.h"
 
+#include "board/board_geometry.h"
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
 #include "board/make_move_result.h"
@@ -17,7 +18,7 @@ namespace {
 // Some Black rook or queen can move.
 bool CanBlackHeavyPieceMove(TChessboard* b) {
   if (BlackQueens(b) + BlackRooks(b) == 0) return false;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if ((b->m_ucSquares[s] & BLACK_ROOK_OR_QUEEN) == BLACK_ROOK_OR_QUEEN && CanBlackPieceMove(b, FileOf(s), RankOf(s)))
       return true;
   return false;

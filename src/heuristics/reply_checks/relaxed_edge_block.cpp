@@ -138,7 +138,7 @@ TSweep JudgeSweepingRook(const TChessboard* b, bool whiteCaptured) {
 bool IsBlackQueenEnPrise(const TChessboard* b) {
   if (BlackQueens(b) != 1 || BlackRooks(b) + BlackBishops(b) + BlackKnights(b) >= 2 || WhiteHeavyPieces(b) == 0)
     return false;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (b->m_ucSquares[s] == BLACK_QUEEN) return IsSquareAttackedByWhite(b, FileOf(s), RankOf(s));
   return false;
 }

@@ -5,6 +5,7 @@
 #include "board/attacker_list_variants.h"
 #include "board/attacker_lists.h"
 #include "board/black_captures.h"
+#include "board/board_geometry.h"
 #include "board/make_black_move.h"
 #include "board/make_move_result.h"
 #include "board/make_white_move.h"
@@ -68,7 +69,7 @@ bool DoesWhiteKingCatchPawn(TChessboard* b, int file, int rank) {
   if (KingDistance(b->WhiteKingSquare(), goal) > rank + 1) return false;
   std::int8_t open[64];
   const int blackKing = b->BlackKingSquare();
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode c = b->m_ucSquares[s];
     const bool white = IsWhite(c) && c != WHITE_KING;
     open[s] = !white && (s == blackKing || !IsSquareAttackedByBlackWithoutKing(b, FileOf(s), RankOf(s))) ? 1 : 0;

@@ -2,6 +2,7 @@
 // in. With too many flights after a reply, White's resources that keep the
 // attack going are looked for; only without one is the reply objected to.
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/legal_move_counts.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
@@ -129,7 +130,7 @@ bool HasQueenPlayAgainstShield(TChessboard* b) {
     if (b->m_bWhiteListsValid) {
       if (IsKeyPieceBlockingKingZoneLine(b, b->m_ucWhiteQueen)) return true;
     } else {
-      for (int s = 0; s < 64; ++s)
+      for (const int s : board_geometry::kAllSquares)
         if (b->m_ucSquares[s] == WHITE_QUEEN && IsKeyPieceBlockingKingZoneLine(b, s)) return true;
     }
   }

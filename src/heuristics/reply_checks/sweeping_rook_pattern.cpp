@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "board/board_geometry.h"
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
 #include "board/make_move_result.h"
@@ -57,7 +58,7 @@ bool IsBarredToWhiteKing(const TChessboard* b, int s) {
 bool CanWhiteKingWalkToBlackKing(const TChessboard* b) {
   std::uint8_t allowed[64];
   const int bk = b->BlackKingSquare();
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode c = b->m_ucSquares[s];
     if (IsWhite(c) && c != WHITE_KING)
       allowed[s] = 0;

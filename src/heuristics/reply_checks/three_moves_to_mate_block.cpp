@@ -3,6 +3,7 @@
 // and no White pawn near promotion, makes the mate doubtful.
 
 #include "heuristics/reply_checks/three_moves_to_mate_block.h"
+#include "board/board_geometry.h"
 #include "board/men_on_board.h"
 #include "board/special_heuristic_bits.h"
 #include "heuristics/common/king_zone_counts.h"
@@ -48,7 +49,7 @@ bool IsKingTooFreeForThreeMoves(const TChessboard* b, int heavy, int d, int n, i
 
 std::uint16_t MinWhitePawnMovesToPromote(const TChessboard* board) {
   std::uint16_t best = 65535;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (board->m_ucSquares[s] != WHITE_PAWN) continue;
     const int f = FileOf(s), r = RankOf(s);
     const int from = r + 1 < 6 ? r + 1 : 6;

@@ -1,6 +1,7 @@
 #include "heuristics/scorer/capture_and_vacated_square_tests.h"
 
 #include "board/black_captures.h"
+#include "board/board_geometry.h"
 #include "board/board_summary.h"
 #include "board/evasions.h"
 #include "board/make_white_move.h"
@@ -98,7 +99,7 @@ bool TestWithManRemoved(TChessboard* board, int target, int from, int to) {
 
 bool CanBlackManReachSquareSafely(TChessboard* board, int file, int rank) {
   const int target = SquareAt(file, rank);
-  for (int i = 0; i < 64; ++i) {
+  for (const int i : board_geometry::kAllSquares) {
     if (!IsBlack(board->m_ucSquares[i])) continue;
     TMove moves[FIGURE_MOVES_CAPACITY];
     const int n = ReachMoves(board, i, target, moves);

@@ -34,7 +34,7 @@ struct TQueenAttack {
 
 int FindWhiteQueen(const TChessboard* board) {
   if (board->m_bWhiteListsValid) return board->m_ucWhiteQueen;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == WHITE_QUEEN) return s;
   return NO_SQUARE;
 }

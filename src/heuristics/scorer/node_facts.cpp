@@ -127,7 +127,7 @@ std::uint8_t ScanPromotingBlackPawn(TChessboard* node) {
 }
 
 int FirstSquareOf(const TChessboard* board, TFigureCode code) {
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == code) return s;
   return NO_SQUARE;
 }

@@ -81,7 +81,7 @@ std::uint8_t Grade(const TChessboard* board, const TTargets& l) {
 }
 
 int FirstSquareHolding(const TChessboard* board, TFigureCode man) {
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == man) return s;
   return NO_SQUARE;
 }

@@ -2,12 +2,13 @@
 
 #include <mutex>
 
+#include "board/board_geometry.h"
 #include "board/global_register_registry.h"
 #include "board/position_type.h"
 #include "heuristics/reply_checks/per_reply_checks.h"
 
 std::uint8_t FindFirstWhiteFigure(const TChessboard* board) {
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode man = board->m_ucSquares[s];
     if (man == WHITE_BISHOP || man == WHITE_ROOK || man == WHITE_QUEEN || man == WHITE_KNIGHT)
       return static_cast<std::uint8_t>(s);

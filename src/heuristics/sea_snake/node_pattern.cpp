@@ -1,5 +1,6 @@
 #include "heuristics/sea_snake/node_pattern.h"
 
+#include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/heuristics_key.h"
 #include "board/make_black_move.h"
@@ -75,7 +76,7 @@ std::uint8_t TAllowedSquares::RouteNext(int square) const {
 TAllowedSquares AllowedOfMap(std::shared_ptr<TSquareProbeMap> map) {
   TAllowedSquares allowed;
   if (map == nullptr) return allowed;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const std::int8_t v = map->m_cMap[s];
     allowed.m_ucSquares[s] = v > 0 ? static_cast<std::uint8_t>(v) : v == -1 ? ROUTE_ALLOWED_UNLESS_PAWN_GUARD : 0;
     allowed.m_cOpen[s] = v;

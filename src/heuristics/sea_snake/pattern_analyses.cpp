@@ -2,6 +2,7 @@
 
 #include "board/attacker_list_variants.h"
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/board_summary.h"
 #include "board/kept_figure_ray_scans.h"
 #include "board/make_black_move.h"
@@ -271,7 +272,7 @@ bool AttacksFromBothSquares(TChessboard* b, int from, int x, int y, int i) {
 
 // The squares the White king may use on the way to the tracked piece.
 void FillUsableSquares(TChessboard* b, int d, int c, std::uint8_t* usable) {
-  for (int i = 0; i < 64; ++i) {
+  for (const int i : board_geometry::kAllSquares) {
     if (usable[i] != 0) continue;
     if (IsWhite(b->m_ucSquares[i]) && b->m_ucSquares[i] != WHITE_KING) continue;
     if (c < 0) {
@@ -341,7 +342,7 @@ std::uint8_t FindPinnedRookGuard(TChessboard* board, const TTrackedPiece& record
   if (d == NO_SQUARE) return 0;
   const int c = d == record.m_ucSquareA ? record.m_ucSquareB : record.m_ucSquareA;
   const int blackKing = board->BlackKingSquare();
-  for (int r = 0; r < 64; ++r) {
+  for (const int r : board_geometry::kAllSquares) {
     if (board->m_ucSquares[r] != BLACK_ROOK || !IsBlackFigureFrozenByPin(board, FileOf(r), RankOf(r))) continue;
     const int m = FirstManBeyond(board, r);
     if (m < 0) continue;
@@ -388,7 +389,7 @@ bool FindBishopEscortRoute(TChessboard* board, int s, int rook, const TTrackedPi
     b->m_ucSquares[moves[k].m_ucTo] = WHITE_BISHOP;
     if (!IsSquareAttackedByBlack(b, FileOf(king), RankOf(king))) {
       b->m_ucSquares[king] = EMPTY;
-      for (int i = 0; i < 64; ++i) {
+      for (const int i : board_geometry::kAllSquares) {
         if (IsWhite(b->m_ucSquares[i])) continue;
         const TFigureCode tracked = b->m_ucSquares[e];
         b->m_ucSquares[e] = EMPTY;
@@ -444,11 +445,11 @@ bool FindEscortAndDuties(TChessboard* board, TTrackedPiece* record, TSeaSnakeAna
   const std::uint8_t a = FindPinnedRookGuard(board, *record);
   analysis->m_Route.clear();
   TShortSquareList figures{};
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (IsBlack(board->m_ucSquares[s]) && IsFigure(board->m_ucSquares[s])) AddSquareOnce(&figures, s);
   int freeMen = 0;
   int escort = -1;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode c = board->m_ucSquares[s];
     if (!IsWhite(c) || c == WHITE_KING) continue;
     if (s + 8 < 64 && IsBlackPawnCode(board->m_ucSquares[s + 8])) continue;
@@ -616,14 +617,14 @@ TTrackedPiece AnalyseBlackConfinement(TChessboard* board, TSeaSnakeAnalysis* ana
     if (b == nullptr) return {};
   }
   if (BlackKingHasFlightLifted(b) && !IsBlackKingCagedByPawns(b)) return {};
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (IsBlack(b->m_ucSquares[s]) && IsFigure(b->m_ucSquares[s]) &&
         IsBlackManParalysed(b, s, &analysis->m_Holders, nullptr, nullptr))
       analysis->m_ParalysedPieces.Add(static_cast<std::uint8_t>(s));
   TTrackedPiece record;
   TShortSquareList running{};
   for (const bool bishops : {false, true})
-    for (int s = 0; s < 64; ++s) {
+    for (const int s : board_geometry::kAllSquares) {
       const TFigureCode c = b->m_ucSquares[s];
       if (!IsBlack(c) || c == BLACK_KING || (KindOf(c) == KIND_BISHOP) != bishops) continue;
       if (analysis->m_ParalysedPieces.Contains(static_cast<std::uint8_t>(s))) continue;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "board/board_geometry.h"
 #include "board/board_summary.h"
 #include "board/evasions.h"
 #include "board/heuristics_key.h"
@@ -58,7 +59,7 @@ bool BlackKingNearlyShutIn(TChessboard* board) {
 }
 
 bool HasMinorPieceOrPawn(const TChessboard* board) {
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const std::uint8_t kind = KindOf(board->m_ucSquares[s]);
     if (board->m_ucSquares[s] != EMPTY && (kind == KIND_PAWN || kind == KIND_BISHOP || kind == KIND_KNIGHT))
       return true;
@@ -94,7 +95,7 @@ bool AllPinnedRooksHaveNoEscape(TChessboard* board) {
   });
   board->m_ucSquares[king] = BLACK_KING;
   if (flight) return false;
-  for (int s = 0; s < 64; ++s)
+  for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == BLACK_ROOK && IsBlackFigureFrozenByPin(board, FileOf(s), RankOf(s))) return true;
   return false;
 }
@@ -213,7 +214,7 @@ std::uint8_t FindWhiteKingRetreatSquare(TChessboard* board) {
   const int blackKing = board->BlackKingSquare();
   if (KingDistance(board->WhiteKingSquare(), blackKing) > 3) return NO_SQUARE;
   bool safe[64];
-  for (int s = 0; s < 64; ++s) safe[s] = !IsSquareAttackedByBlack(board, FileOf(s), RankOf(s));
+  for (const int s : board_geometry::kAllSquares) safe[s] = !IsSquareAttackedByBlack(board, FileOf(s), RankOf(s));
   int first = -1;
   for (int f = 0; f < 8; ++f)
     for (int r = 0; r < 8; ++r) {

@@ -4,6 +4,7 @@
 
 #include "board/attacker_list_variants.h"
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/board_summary.h"
 #include "board/evasions.h"
 #include "board/heuristics_key.h"
@@ -626,7 +627,7 @@ TAllowedSquares OwnAllowedSquares(TChessboard* board) {
   TAllowedSquares allowed;
   allowed.m_bAny = true;
   const TPatternRecordBytes record = ContextPatternRecord(board);
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     if (IsSquareAttackedByBlack(board, FileOf(s), RankOf(s))) continue;
     TKingSquareList list{};
     if (ProbeSquareReachRecursive<1>(board, FileOf(s), RankOf(s), record.m_uc, &list, nullptr)) {

@@ -25,7 +25,7 @@ bool IsLoneWhiteHeavyPieceNextToBlackKing(const TChessboard* board) {
   const std::uint8_t* c = board->m_ucFigureCounts;
   if (c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] != 1) return false;
   const int king = board->BlackKingSquare();
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[s];
     if (code != WHITE_QUEEN && code != WHITE_ROOK) continue;
     if (KingDistance(s, king) != 1) return false;
@@ -59,7 +59,7 @@ std::uint8_t ListInterpositionSquares(const TChessboard* board, int target, int 
 std::int16_t EvaluateWhitePromotionThreats(TChessboard* board) {
   if (FindSafeWhitePromotion(board, 48) != 0) return 9;
   std::int16_t best = 0;
-  for (int s = 0; s < 64; ++s) {
+  for (const int s : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[s];
     if (code < BLACK_PAWN || code == BLACK_KING) continue;
     const std::int16_t value = kValueByKind[KindOf(code)];

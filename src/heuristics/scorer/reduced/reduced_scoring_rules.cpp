@@ -776,7 +776,7 @@ void NoHeuristicsMode(TReducedCall& call) {
   if ((r.m_ucCapturedKind & KIND_ROOK) && cc[FC_WHITE_ROOKS] + cc[FC_WHITE_QUEENS] == 0) r.m_shPrimary -= 2;
   if (!Gives(child)) return;
   int men = 0;
-  for (int s = 0; s < 64; ++s) men += node->m_ucSquares[s] != EMPTY;
+  for (const int s : board_geometry::kAllSquares) men += node->m_ucSquares[s] != EMPTY;
   if (men <= 7) return;
   const int t = r.m_iTo, wk = child->WhiteKingSquare(), c = child->m_cWhiteKingChecker;
   if (c == CHECKER_DOUBLE) {
