@@ -125,10 +125,7 @@ void RedoMove(bool moreFollow) {
   RefreshControls();
 }
 
-void UndoAllMoves(bool emptyRedo, bool clearStatus) {
-  TChessProblem* problem = CurrentProblemOrNull();
-  if (!problem) return;
-  const TChessboard* start = problem->m_pStartBoard;
+void UndoMovesDownTo(const TChessboard* start, bool clearStatus) {
   while (g_ShownBoard && g_ShownBoard != start && g_ShownBoard->m_usPliesLeft != g_ShownBoard->m_usRootPlies) {
     const TChessboard* before = g_ShownBoard;
     const bool more = before->m_pParent && before->m_pParent != start &&
@@ -136,6 +133,12 @@ void UndoAllMoves(bool emptyRedo, bool clearStatus) {
     UndoMove(clearStatus, more);
     if (g_ShownBoard == before) break;
   }
+}
+
+void UndoAllMoves(bool emptyRedo, bool clearStatus) {
+  TChessProblem* problem = CurrentProblemOrNull();
+  if (!problem) return;
+  UndoMovesDownTo(problem->m_pStartBoard, clearStatus);
   if (emptyRedo) {
     std::lock_guard<std::mutex> guard(EditHistoryState().m_RedoMovesMutex);
     EditHistoryState().m_RedoMoves[problem->m_nId].m_vEntries.clear();

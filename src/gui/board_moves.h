@@ -18,6 +18,10 @@ void RedoMove(bool moreFollow);
 // Takes back every move down to the start board.
 void UndoAllMoves(bool emptyRedo, bool clearStatus);
 
+// Takes back the shown moves until `start` or a root board shows, or a
+// move will not come back.
+void UndoMovesDownTo(const TChessboard* start, bool clearStatus);
+
 // Command 166: appends a move-sequence problem with the game's initial
 // position and shows it.
 void NewGameProblem();

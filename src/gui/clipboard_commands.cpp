@@ -608,6 +608,20 @@ void PasteFromClipboard(bool mirrored) {
   }
 }
 
+namespace {
+
+// A paste from the menu: over a shown problem, a failure said in a box.
+void PasteCommand(bool mirrored) {
+  if (!CurrentProblemOrNull()) return;
+  try {
+    PasteFromClipboard(mirrored);
+  } catch (...) {
+    ShowMessageBox(g_MainWindow, "Error pasting data from clipboard", CaptionError(), MB_ICONINFORMATION);
+  }
+}
+
+}  // namespace
+
 bool DispatchClipboardCommand(int id) {
   switch (id) {
     case CMD_COPY:
@@ -647,20 +661,10 @@ bool DispatchClipboardCommand(int id) {
       return true;
     case CMD_PASTE:
     case CMD_ACCEL_PASTE:
-      if (!CurrentProblemOrNull()) return true;
-      try {
-        PasteFromClipboard(false);
-      } catch (...) {
-        ShowMessageBox(g_MainWindow, "Error pasting data from clipboard", CaptionError(), MB_ICONINFORMATION);
-      }
+      PasteCommand(false);
       return true;
     case CMD_PASTE_MIRRORED:
-      if (!CurrentProblemOrNull()) return true;
-      try {
-        PasteFromClipboard(true);
-      } catch (...) {
-        ShowMessageBox(g_MainWindow, "Error pasting data from clipboard", CaptionError(), MB_ICONINFORMATION);
-      }
+      PasteCommand(true);
       return true;
     default:
       return false;

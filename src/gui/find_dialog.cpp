@@ -24,6 +24,7 @@
 #include "gui/problem_navigation.h"
 #include "gui/shown_board.h"
 #include "gui/status_text.h"
+#include "gui/widget_by_id.h"
 #include "platform/language.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
@@ -243,18 +244,9 @@ TFindDialog::~TFindDialog() {
   if (g_FindDialog == this) g_FindDialog = nullptr;
 }
 
-QLineEdit* TFindDialog::Edit(int id) const {
-  const auto it = m_mapEdits.find(id);
-  return it == m_mapEdits.end() ? nullptr : it->second;
-}
-QCheckBox* TFindDialog::Check(int id) const {
-  const auto it = m_mapChecks.find(id);
-  return it == m_mapChecks.end() ? nullptr : it->second;
-}
-QComboBox* TFindDialog::List(int id) const {
-  const auto it = m_mapLists.find(id);
-  return it == m_mapLists.end() ? nullptr : it->second;
-}
+QLineEdit* TFindDialog::Edit(int id) const { return WidgetById(m_mapEdits, id); }
+QCheckBox* TFindDialog::Check(int id) const { return WidgetById(m_mapChecks, id); }
+QComboBox* TFindDialog::List(int id) const { return WidgetById(m_mapLists, id); }
 
 void TFindDialog::FillFromCriteria() {
   const TSearchCriteria& c = FindState().m_Criteria;

@@ -34,11 +34,14 @@ const char* const kNoInformationOfType = "No information about positions of this
 
 bool IsBlackToMove(const TChessboard* board) { return board->m_usPliesLeft % 2 == 0; }
 
-// The register of the shown board's type, pinned for the caller.
-TGlobalRegisterPin ShownBoardRegister() {
+// The register of the shown board's type, pinned for the caller; without
+// one, null and the user told `missing`.
+TGlobalRegisterPin ShownBoardRegisterOrSay(const char* missing) {
   TChessboard* board = g_ShownBoard;
-  if (board == nullptr || !IsBoardConsistent(board)) return TGlobalRegisterPin();
-  return TGlobalRegisterPin(GetGlobalRegister(board));
+  TGlobalRegisterPin reg;
+  if (board != nullptr && IsBoardConsistent(board)) reg = TGlobalRegisterPin(GetGlobalRegister(board));
+  if (!reg) ShowInformation(missing);
+  return reg;
 }
 
 std::uint64_t NowMilliseconds() {
@@ -144,11 +147,8 @@ void ShowPositionInfo() {
     ShowInformation("No information about positions before Black's move");
     return;
   }
-  const TGlobalRegisterPin reg = ShownBoardRegister();
-  if (!reg) {
-    ShowInformation(kNoInformationOfType);
-    return;
-  }
+  const TGlobalRegisterPin reg = ShownBoardRegisterOrSay(kNoInformationOfType);
+  if (!reg) return;
   const std::uint16_t plies = reg->IsMateByIndex(board);
   const std::uint64_t index = reg->GetIndexOfSquares(board->m_ucSquares);
   std::string text = plies == 0                          ? "No checkmate in this position"
@@ -167,11 +167,8 @@ void StepPositionOfType(int step) {
     ShowInformation("No info about positions before Black's move");
     return;
   }
-  const TGlobalRegisterPin reg = ShownBoardRegister();
-  if (!reg) {
-    ShowInformation("No info on positions of this type");
-    return;
-  }
+  const TGlobalRegisterPin reg = ShownBoardRegisterOrSay("No info on positions of this type");
+  if (!reg) return;
   std::uint64_t index = reg->GetIndexOfSquares(board->m_ucSquares);
   if (index == GLOBAL_REGISTER_NO_INDEX) return;
   const std::uint64_t count = reg->GetEntryCount();
@@ -204,11 +201,8 @@ void PastePositionByIndex(const std::string& text) {
     ShowInformation("Expected a integer number");
     return;
   }
-  const TGlobalRegisterPin reg = ShownBoardRegister();
-  if (!reg) {
-    ShowInformation(kNoInformationOfType);
-    return;
-  }
+  const TGlobalRegisterPin reg = ShownBoardRegisterOrSay(kNoInformationOfType);
+  if (!reg) return;
   // An index that is no position leaves the shown board as it was.
   std::uint8_t squares[64];
   int whiteKing = 0, blackKing = 0;
@@ -234,11 +228,8 @@ void StepMaxMatePosition(bool previous) {
                                      "Ця функція доступна лише на початковій позиції проблеми."));
     return;
   }
-  const TGlobalRegisterPin reg = ShownBoardRegister();
-  if (!reg) {
-    ShowInformation(kNoInformationOfType);
-    return;
-  }
+  const TGlobalRegisterPin reg = ShownBoardRegisterOrSay(kNoInformationOfType);
+  if (!reg) return;
   TMaxMateWalk& walk = MaxMateWalk();
   const bool ours = walk.m_pRegister == reg.get() && walk.m_nPosType == reg->m_nPosType;
   const bool restart = !previous && ours && !walk.m_Navigation.Indexes().empty() && walk.m_Navigation.AtEnd();

@@ -202,6 +202,13 @@ void THeuristicsDialog::BuildControls() {
     group = new QButtonGroup(this);
     m_vRadioGroups.push_back(group);
   };
+  // A framed box in the outer column: the rows that follow go into it.
+  const auto newFrame = [&](QVBoxLayout* outer, const QString& title) {
+    auto* box = new QGroupBox(title, this);
+    auto* inner = new QVBoxLayout(box);
+    outer->addWidget(box);
+    column = inner;
+  };
 
   // Edge and king-position heuristics.
   newRow();
@@ -224,10 +231,7 @@ void THeuristicsDialog::BuildControls() {
   check(HD_SURROUNDED, "Assert black king surrounded");
   check(HD_SURROUNDED_STRICT, "strict (max 2 free sqrs)");
 
-  auto* relaxBox = new QGroupBox(Q("Dynamically relax edge/ext.edge heuristics"), this);
-  auto* relaxLayout = new QVBoxLayout(relaxBox);
-  left->addWidget(relaxBox);
-  column = relaxLayout;
+  newFrame(left, Q("Dynamically relax edge/ext.edge heuristics"));
   newRow();
   check(HD_RELAX_ADVANCED_PAWN, "on advanced pawn");
   newRow();
@@ -323,10 +327,7 @@ void THeuristicsDialog::BuildControls() {
   label(HD_SEA_SNAKE_ONLY_AFTER_LABEL, "only after");
   edit(HD_SEA_SNAKE_ONLY_AFTER, 200);
 
-  auto* forcedBox = new QGroupBox(this);
-  auto* forcedLayout = new QVBoxLayout(forcedBox);
-  middle->addWidget(forcedBox);
-  column = forcedLayout;
+  newFrame(middle, QString());
   newRow();
   check(HD_FIND_FORCED_MATE, "First run FindForcedMate");
   newGroup();

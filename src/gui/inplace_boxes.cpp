@@ -59,6 +59,22 @@ bool GoToNumberedProblem(const std::string& text) {
   return true;
 }
 
+// Shows the new box in its slot, its open mark (if it has one) set. A box
+// that goes with its window leaves no state behind, unless a newer box
+// holds the slot by then.
+template <class TBox>
+void ShowInPlaceBox(TBox* box, TBox*& slot, std::uint8_t* openMark) {
+  slot = box;
+  if (openMark != nullptr) *openMark = 1;
+  QObject::connect(box, &QObject::destroyed, [box, &slot, openMark] {
+    if (slot != box) return;
+    slot = nullptr;
+    if (openMark != nullptr) *openMark = 0;
+  });
+  box->show();
+  box->setFocus();
+}
+
 int DigitCount(std::int32_t value) { return static_cast<int>(std::to_string(std::max(value, 0)).size()); }
 
 }  // namespace
@@ -89,16 +105,7 @@ void OpenProblemCombo(bool listMode) {
   box->setCurrentIndex(selected);
   QObject::connect(box, &QComboBox::activated, [](int) { OnProblemComboSelect(true); });
   QObject::connect(box, &QComboBox::currentIndexChanged, [](int) { OnProblemComboSelect(false); });
-  WindowState().m_pProblemListCombo = box;
-  ShownBoardState().m_bProblemListOpen = 1;
-  // A box that goes with its window leaves no state behind.
-  QObject::connect(box, &QObject::destroyed, [box] {
-    if (WindowState().m_pProblemListCombo != box) return;
-    WindowState().m_pProblemListCombo = nullptr;
-    ShownBoardState().m_bProblemListOpen = 0;
-  });
-  box->show();
-  box->setFocus();
+  ShowInPlaceBox(box, WindowState().m_pProblemListCombo, &ShownBoardState().m_bProblemListOpen);
 }
 
 void CloseProblemCombo() {
@@ -151,12 +158,7 @@ void OpenTagCombo(bool removeMode) {
   for (const std::string& name : names) box->addItem(Q(name));
   box->setEditText(Q(TagBoxPrompt(removeMode)));
   box->lineEdit()->selectAll();
-  WindowState().m_pTagCombo = box;
-  QObject::connect(box, &QObject::destroyed, [box] {
-    if (WindowState().m_pTagCombo == box) WindowState().m_pTagCombo = nullptr;
-  });
-  box->show();
-  box->setFocus();
+  ShowInPlaceBox(box, WindowState().m_pTagCombo, nullptr);
 }
 
 void CloseTagCombo() {
@@ -241,15 +243,7 @@ void OpenDescriptionEditor() {
     if (TChessProblem* shown = CurrentProblemOrNull()) shown->m_wsDescription = text.toStdString();
     InvalidateMainWindow(false);
   });
-  WindowState().m_pDescriptionEdit = box;
-  WindowState().m_bDescriptionEditOpen = 1;
-  QObject::connect(box, &QObject::destroyed, [box] {
-    if (WindowState().m_pDescriptionEdit != box) return;
-    WindowState().m_pDescriptionEdit = nullptr;
-    WindowState().m_bDescriptionEditOpen = 0;
-  });
-  box->show();
-  box->setFocus();
+  ShowInPlaceBox(box, WindowState().m_pDescriptionEdit, &WindowState().m_bDescriptionEditOpen);
 }
 
 std::optional<TCommentTarget> CommentTargetAt(int index) {
@@ -299,15 +293,7 @@ void OpenMoveCommentEditor(const TCommentTarget& target) {
     if (TVariantMove* edited = WindowState().m_pCommentTargetMove) edited->m_wsComment = kept.toStdString();
     InvalidateMainWindow(false);
   });
-  WindowState().m_pCommentEdit = box;
-  WindowState().m_bCommentEditOpen = 1;
-  QObject::connect(box, &QObject::destroyed, [box] {
-    if (WindowState().m_pCommentEdit != box) return;
-    WindowState().m_pCommentEdit = nullptr;
-    WindowState().m_bCommentEditOpen = 0;
-  });
-  box->show();
-  box->setFocus();
+  ShowInPlaceBox(box, WindowState().m_pCommentEdit, &WindowState().m_bCommentEditOpen);
 }
 
 void CommentLastMove() {

@@ -29,11 +29,16 @@ namespace {
 // Lines of the FEN check are read in pieces of at most 2,046 bytes.
 constexpr std::size_t kFenLineBytes = 2047;
 
-void CloseBox(QLineEdit*& box) {
-  if (!box) return;
-  box->hide();
-  box->deleteLater();
-  box = nullptr;
+// An open box closed and its mark cleared; false when none was open.
+bool CloseOpenBox(std::uint8_t& open, QLineEdit*& box) {
+  if (!open) return false;
+  open = 0;
+  if (box) {
+    box->hide();
+    box->deleteLater();
+    box = nullptr;
+  }
+  return true;
 }
 
 std::string ErrorOpeningFileText(const std::string& path) {
@@ -99,9 +104,7 @@ bool IsInPlacePrompt(std::string_view text) {
 
 void CloseDescriptionEditor(bool cancel) {
   // Step 1: close the description box, if open.
-  if (!WindowState().m_bDescriptionEditOpen) return;
-  WindowState().m_bDescriptionEditOpen = 0;
-  CloseBox(WindowState().m_pDescriptionEdit);
+  if (!CloseOpenBox(WindowState().m_bDescriptionEditOpen, WindowState().m_pDescriptionEdit)) return;
   TChessProblem* problem = CurrentProblemOrNull();
   if (problem) {
     if (cancel) {
@@ -120,9 +123,7 @@ void CloseDescriptionEditor(bool cancel) {
 
 void CloseCommentEditor(bool cancel) {
   // Step 1: close the comment box, if open.
-  if (!WindowState().m_bCommentEditOpen) return;
-  WindowState().m_bCommentEditOpen = 0;
-  CloseBox(WindowState().m_pCommentEdit);
+  if (!CloseOpenBox(WindowState().m_bCommentEditOpen, WindowState().m_pCommentEdit)) return;
   TChessProblem* problem = CurrentProblemOrNull();
   if (cancel) {
     // Step 2: a cancel restores the comment as it was.

@@ -514,6 +514,14 @@ void PaintFull(QPainter& painter) {
   }
 }
 
+// The painter's sans-serif face at the pixel size.
+QFont PaintFontOfPixels(int pixels) {
+  QFont font;
+  font.setFamilies({"DejaVu Sans", "Liberation Sans", "Arial"});
+  font.setPixelSize(pixels);
+  return font;
+}
+
 }  // namespace
 
 QColor ColorFromRef(std::uint32_t colorRef) {
@@ -521,25 +529,14 @@ QColor ColorFromRef(std::uint32_t colorRef) {
 }
 
 const QFont& DefaultPaintFont() {
-  static const QFont font = [] {
-    QFont f;
-    f.setFamilies({"DejaVu Sans", "Liberation Sans", "Arial"});
-    f.setPixelSize(13);
-    return f;
-  }();
+  static const QFont font = PaintFontOfPixels(13);
   return font;
 }
 
 const QFont& SmallPaintFont() {
-  static const QFont font = [] {
-    // Arial of height 12 is about ten pixels to the em; DejaVu Sans, the
-    // font every machine of ours has, needs the same size to fit the help
-    // box.
-    QFont f;
-    f.setFamilies({"DejaVu Sans", "Liberation Sans", "Arial"});
-    f.setPixelSize(10);
-    return f;
-  }();
+  // Arial of height 12 is about ten pixels to the em; DejaVu Sans, the font
+  // every machine of ours has, needs the same size to fit the help box.
+  static const QFont font = PaintFontOfPixels(10);
   return font;
 }
 

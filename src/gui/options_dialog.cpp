@@ -17,11 +17,13 @@
 #include "board/text_helpers.h"
 #include "gui/gui_state.h"
 #include "gui/main_window.h"
+#include "gui/memory_size_text.h"
 #include "gui/menus.h"
 #include "gui/message_box.h"
 #include "gui/modal_dialogs.h"
 #include "gui/options_help_texts.h"
 #include "gui/settings_file.h"
+#include "gui/widget_by_id.h"
 #include "platform/language.h"
 #include "platform/memory_status.h"
 #include "problem/chess_problem.h"
@@ -79,13 +81,7 @@ struct TOptionsBackup {
 }  // namespace
 
 std::string MemoryAmountText(std::uint32_t percent, std::uint64_t totalBytes) {
-  const std::uint64_t megabytes = static_cast<std::uint64_t>(percent) * totalBytes / 100 / (1024 * 1024);
-  char text[64];
-  if (megabytes < 1000)
-    std::snprintf(text, sizeof text, "%d MB", static_cast<int>(megabytes));
-  else
-    std::snprintf(text, sizeof text, "%0.1f GB", static_cast<double>(megabytes) / 1024.0);
-  return text;
+  return MegabytesText(static_cast<std::uint64_t>(percent) * totalBytes / 100 / (1024 * 1024), " ");
 }
 
 bool ReadUnsignedText(const std::string& text, std::uint32_t& value) {
@@ -263,20 +259,11 @@ TOptionsDialog::TOptionsDialog(QWidget* owner) : QDialog(owner) {
   connect(m_mapEdits[969], &QLineEdit::textChanged, this, [this] { UpdateAmount(969, 970); });
 }
 
-QLineEdit* TOptionsDialog::Edit(int id) const {
-  const auto it = m_mapEdits.find(id);
-  return it == m_mapEdits.end() ? nullptr : it->second;
-}
+QLineEdit* TOptionsDialog::Edit(int id) const { return WidgetById(m_mapEdits, id); }
 
-QAbstractButton* TOptionsDialog::Button(int id) const {
-  const auto it = m_mapButtons.find(id);
-  return it == m_mapButtons.end() ? nullptr : it->second;
-}
+QAbstractButton* TOptionsDialog::Button(int id) const { return WidgetById(m_mapButtons, id); }
 
-QLabel* TOptionsDialog::Label(int id) const {
-  const auto it = m_mapLabels.find(id);
-  return it == m_mapLabels.end() ? nullptr : it->second;
-}
+QLabel* TOptionsDialog::Label(int id) const { return WidgetById(m_mapLabels, id); }
 
 void TOptionsDialog::UpdateAmount(int editId, int labelId) {
   std::uint32_t ratio = 0;

@@ -8,6 +8,7 @@
 
 #include "board/global_register_registry.h"
 #include "gui/main_window_painting.h"
+#include "gui/memory_size_text.h"
 #include "gui/settings_file.h"
 #include "gui/status_line.h"
 #include "gui/status_text.h"
@@ -100,15 +101,7 @@ bool IsStoppedForEveryThread(const TChessProblem* problem) { return problem != n
 
 }  // namespace
 
-std::string FormatMemorySize(std::uint64_t bytes) {
-  const std::uint64_t m = bytes >> 20;
-  char text[32];
-  if (m < 1000)
-    std::snprintf(text, sizeof text, "%dMB", static_cast<int>(m));
-  else
-    std::snprintf(text, sizeof text, "%0.1fGB", static_cast<double>(m) / 1024.0);
-  return text;
-}
+std::string FormatMemorySize(std::uint64_t bytes) { return MegabytesText(bytes >> 20, ""); }
 
 std::string ProgressHeaderText(std::uint8_t pass, std::uint8_t relaxCount, std::uint32_t heuristics,
                                bool safeModeShown) {

@@ -162,15 +162,7 @@ bool ShowVariant(const TVariant& variant, bool takeBack, bool present, bool clea
     problem->m_pCurrentBoard = board;
     ShowBoard(board, false, takeBack);
   }
-  if (takeBack) {
-    while (g_ShownBoard && g_ShownBoard != start && g_ShownBoard->m_usPliesLeft != g_ShownBoard->m_usRootPlies) {
-      const TChessboard* before = g_ShownBoard;
-      const bool more = before->m_pParent && before->m_pParent != start &&
-                        before->m_pParent->m_usPliesLeft != before->m_pParent->m_usRootPlies;
-      UndoMove(false, more);
-      if (g_ShownBoard == before) break;
-    }
-  }
+  if (takeBack) UndoMovesDownTo(start, false);
   RefreshControls();
   InvalidateMainWindow(false);
   return true;

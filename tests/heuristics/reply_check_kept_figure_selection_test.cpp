@@ -97,6 +97,13 @@ TEST(KeptFigureChoice, SelectionTests) {
   ASSERT_TRUE(mated.IsSetUp());
   mated->m_cBlackKingChecker = static_cast<std::int8_t>(Sq("b7"));
   EXPECT_EQ(FindSingleBlackDefenceBeyondChecks(mated.get(), &defence), 2);
+  // With no ply left no reply is made: mated in check, else no defence.
+  TBoard noPly("k7/1Q6/1K6/8/8/8/8/8 b", 0);
+  ASSERT_TRUE(noPly.IsSetUp());
+  noPly->m_cBlackKingChecker = static_cast<std::int8_t>(Sq("b7"));
+  EXPECT_EQ(FindSingleBlackDefenceBeyondChecks(noPly.get(), &defence), 2);
+  noPly->m_cBlackKingChecker = CHECKER_NONE;
+  EXPECT_EQ(FindSingleBlackDefenceBeyondChecks(noPly.get(), &defence), 0);
   TBoard onePly("k7/8/1K6/8/8/8/8/7R w", 1);
   ASSERT_TRUE(onePly.IsSetUp());
   EXPECT_FALSE(FindForcingWhiteLine(onePly.get(), &defence));

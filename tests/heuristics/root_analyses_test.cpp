@@ -427,6 +427,18 @@ TEST(RootPredicates, BlackDefencesOnMateAndStalemate) {
   EXPECT_EQ(ClassifyBlackDefences(free_.get(), &defence), 0);
 }
 
+// No ply left: no reply can be made; a king in check counts as mated, any
+// other as having no defence to name.
+TEST(RootPredicates, BlackDefencesWithNoPlyLeft) {
+  TMove defence{};
+  TRootBoard checked("k7/1Q6/1K6/8/8/8/8/8 b", 0);
+  ASSERT_TRUE(checked.IsSetUp());
+  EXPECT_EQ(ClassifyBlackDefences(checked.get(), &defence), 2);
+  TRootBoard free_("4k3/8/8/8/8/8/8/K7 b", 0);
+  ASSERT_TRUE(free_.IsSetUp());
+  EXPECT_EQ(ClassifyBlackDefences(free_.get(), &defence), 0);
+}
+
 TEST(RootAnalysisRoutines, KingSquaresForABackRankMate) {
   // Ra8 mates whatever the White king does: every empty square qualifies
   // but a2 to a7 (on the rook's way) and a8 (its target).

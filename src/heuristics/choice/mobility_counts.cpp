@@ -214,13 +214,9 @@ std::uint8_t CountWhiteFiguresWithSoundMove(TChessboard* board, TWhiteSquareList
 std::uint8_t MinMobileBlackMenAfterWhiteMove(TChessboard* board) {
   const std::uint8_t* c = board->m_ucFigureCounts;
   int result = c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] + c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS] + 1;
-  TMove moves[MAX_MOVES];
-  const int count = ListWhiteMovesOfSide(board, moves);
-  for (int i = 0; i < count; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) break;
-    TMove move = moves[i];
-    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED || child->m_cWhiteKingChecker != CHECKER_NONE) continue;
+  // Over the moves until the count can fall no lower.
+  SomeWhiteMovePasses(board, [&result](TChessboard* child) {
+    if (child->m_cWhiteKingChecker != CHECKER_NONE) return false;
     // The men Black can still move, the king left out as the start value
     // (its figures plus one) leaves it out: a legal move counts, since no
     // rule names a stricter test for this count.
@@ -235,7 +231,8 @@ std::uint8_t MinMobileBlackMenAfterWhiteMove(TChessboard* board) {
       const int n = ListBlackRepliesOfSide(child, replies);
       if (DropIllegalBlackMoves(child, replies, static_cast<std::uint8_t>(n)) > 0) result = 0;
     }
-  }
+    return result == 0;
+  });
   return static_cast<std::uint8_t>(result);
 }
 

@@ -5,7 +5,6 @@
 #include "board/board_geometry.h"
 #include "board/heuristics_key.h"
 #include "board/legal_move_counts.h"
-#include "board/make_white_move.h"
 #include "board/move_generators.h"
 #include "board/search_context.h"
 #include "board/single_queen_mate_switch.h"
@@ -55,13 +54,6 @@ using board_geometry::IsEdgeSquare;
 
 bool BlackKingHasFlight(TChessboard* b) {
   return BlackKingHasFlightSquare(b, b->m_cBlackKingFile, b->m_cBlackKingRank);
-}
-int BlackKingFlightsLifted(TChessboard* b) {
-  const int king = b->BlackKingSquare();
-  b->m_ucSquares[king] = EMPTY;
-  const int n = CountBlackKingFlightSquares(b);
-  b->m_ucSquares[king] = BLACK_KING;
-  return n;
 }
 bool InKeptBlockedList(const TChessboard* b, int s) {
   return std::find(std::begin(b->m_ucKeptBlockedSquares), std::end(b->m_ucKeptBlockedSquares), s) !=
@@ -161,21 +153,12 @@ TStep FewMobileMenRules(TChessboard* b, const TShortSquareList& l1, const TWhite
       if (b->m_ucSquares[l2.m_ucSquares[i]] == WHITE_KNIGHT) knight = l2.m_ucSquares[i];
     TMove moves[32];
     const int n = GenerateWhiteFigureMoves(b, knight, moves);
-    for (int i = 0; i < n; ++i) {
-      TChessboard* child = CopyIntoChildSlot(b);
-      if (child == nullptr) break;
-      TMove move = moves[i];
-      if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
-      if (!BlackKingHasFlight(child)) {
-        next = TStep::Rule6;
-        break;
-      }
-    }
-    if (next == TStep::Rule4) return TStep::Safe;
+    if (!SomeListedWhiteMovePasses(b, moves, n, [](TChessboard* child) { return !BlackKingHasFlight(child); }))
+      return TStep::Safe;
   }
   const std::uint8_t* c = b->m_ucFigureCounts;
   if (l2.m_ucCount == 1 && l2.m_ucSquares[0] == b->WhiteKingSquare() && l1.m_ucCount == 1 &&
-      l1.m_ucSquares[0] == b->BlackKingSquare() && BlackKingFlightsLifted(b) == 1 && Pieces(c, true) >= 3 &&
+      l1.m_ucSquares[0] == b->BlackKingSquare() && CountBlackKingFlightsKingLifted(b) == 1 && Pieces(c, true) >= 3 &&
       Pieces(c, false) >= 3)
     return TStep::Safe;
   return TStep::GoOn;
@@ -193,7 +176,7 @@ bool FurtherRules(TChessboard* b, int nB, TShortSquareList& l1) {
       !BlackKingHasFlight(b) && CollectBlackDefendersOfBlackKingZone(b, nullptr) != 0)
     return true;
   if (nB == 1 && l1.m_ucSquares[0] == bk && CountMobileBlackMenAllPawnMoves(b, &l1) == 1 &&
-      CountBlackMenWithLegalMove(b, &l1) > 1 && BlackKingFlightsLifted(b) == 1 && Pieces(c, true) <= 2) {
+      CountBlackMenWithLegalMove(b, &l1) > 1 && CountBlackKingFlightsKingLifted(b) == 1 && Pieces(c, true) <= 2) {
     const std::uint32_t word = b->m_uiSpecialHeuristics;
     const bool pattern = TryEnableSingleQueenMate(b);
     b->m_uiSpecialHeuristics = word;
@@ -203,18 +186,8 @@ bool FurtherRules(TChessboard* b, int nB, TShortSquareList& l1) {
   if (line.m_KeptBlocked.m_ucKeptBlockedCount >= 7 && line.m_KeptBlocked.m_DynamicKeptBlockedList.m_ucCount >= 7 &&
       c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] >= 2)
     return true;
-  if (BlackKingHasFlight(b)) {
-    TMove moves[MAX_MOVES];
-    const int n = ListWhiteMovesOfSide(b, moves);
-    for (int i = 0; i < n; ++i) {
-      TChessboard* child = CopyIntoChildSlot(b);
-      if (child == nullptr) break;
-      TMove move = moves[i];
-      if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
-      if (!HasBlackReplyAvoidingMateInOne(child)) return true;
-    }
-  }
-  return false;
+  return BlackKingHasFlight(b) &&
+         SomeWhiteMovePasses(b, [](TChessboard* child) { return !HasBlackReplyAvoidingMateInOne(child); });
 }
 
 // Step 14: the key White figure.

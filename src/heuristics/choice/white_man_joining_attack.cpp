@@ -6,6 +6,7 @@
 #include "board/move_generators.h"
 #include "board/pins_and_exposure.h"
 #include "board/short_square_list.h"
+#include "board/sole_man_between.h"
 #include "board/square_attacks.h"
 #include "predicates/defender_search.h"
 #include "predicates/side_move_lists.h"
@@ -112,14 +113,8 @@ bool SliderJoins(const TChessboard* board, int s, int n, bool orthogonal, bool d
 
 bool RookJoins(const TChessboard* board, int s, int n) {
   if (FileOf(s) == FileOf(n) || RankOf(s) == RankOf(n)) {
-    const int df = Sign(FileOf(n) - FileOf(s)), dr = Sign(RankOf(n) - RankOf(s));
-    int men = 0, man = -1;
-    for (int f = FileOf(s) + df, r = RankOf(s) + dr; SquareAt(f, r) != n; f += df, r += dr)
-      if (board->m_ucSquares[SquareAt(f, r)] != EMPTY) {
-        ++men;
-        man = SquareAt(f, r);
-      }
-    return men == 1 && IsBlack(board->m_ucSquares[man]) && board->m_ucSquares[man] != BLACK_KING &&
+    const int man = SoleManBetween(board, s, n);
+    return man != NO_SQUARE && IsBlack(board->m_ucSquares[man]) && board->m_ucSquares[man] != BLACK_KING &&
            PinRuleAllowsWhiteMove(board, s, man);
   }
   for (const int corner : {SquareAt(FileOf(n), RankOf(s)), SquareAt(FileOf(s), RankOf(n))}) {

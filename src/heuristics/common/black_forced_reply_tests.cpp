@@ -125,25 +125,11 @@ bool AllBlackMovesHangHeavyPiece(TChessboard* board) {
 }
 
 bool AllBlackRepliesLoseKingOrHeavyPiece(TChessboard* board) {
-  TMove moves[MAX_MOVES];
-  const std::uint8_t n = DropIllegalBlackMoves(board, moves, ListBlackRepliesOfSide(board, moves));
-  for (int i = 0; i < n; ++i) {
-    TMove reply = moves[i];
-    const TFigureCode mover = board->m_ucSquares[reply.m_ucFrom];
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    const std::uint8_t made = MakeBlackMove(child, reply, false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL) return false;
+  return EveryLegalBlackReplyPasses(board, [](TChessboard* child, TMove reply, TFigureCode mover) {
     // A pass is no king move: it gives nothing up.
-    if (mover == BLACK_KING) {
-      if (moves[i].IsNull() || !WhiteMatesInOne(child)) return false;
-    } else if (!IsHeavyPiece(mover) ||
-               !CanWhiteCaptureOnSquare(child, FileOf(moves[i].m_ucTo), RankOf(moves[i].m_ucTo))) {
-      return false;
-    }
-  }
-  return true;
+    if (mover == BLACK_KING) return !reply.IsNull() && WhiteMatesInOne(child);
+    return IsHeavyPiece(mover) && CanWhiteCaptureOnSquare(child, FileOf(reply.m_ucTo), RankOf(reply.m_ucTo));
+  });
 }
 
 bool CanBlackTakeMovedWhiteFigure(TChessboard* board) {

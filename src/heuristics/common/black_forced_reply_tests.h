@@ -4,8 +4,33 @@
 // queen-against-rook leaf rules ask. Every trial move is made on a child
 // slot; the board is left as it was found.
 
+#include <cstdint>
+
 #include "board/chessboard.h"
+#include "board/evasions.h"
+#include "board/figure_codes.h"
 #include "board/move.h"
+#include "predicates/side_move_lists.h"
+
+// Black to move: each legal reply made on the child slot and put to
+// judge(child, reply, mover), mover the man that made it; a doubtful reply
+// fails. True when the judge accepts every reply (and without a legal
+// reply); false when no ply is left for one.
+template <class TJudge>
+bool EveryLegalBlackReplyPasses(TChessboard* board, TJudge judge) {
+  TMove replies[MAX_MOVES];
+  const std::uint8_t n = DropIllegalBlackMoves(board, replies, ListBlackRepliesOfSide(board, replies));
+  for (int i = 0; i < n; ++i) {
+    TMove reply = replies[i];
+    const TFigureCode mover = board->m_ucSquares[reply.m_ucFrom];
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (child == nullptr) return false;
+    const std::uint8_t made = MakeBlackMove(child, reply, false);
+    if (made == MAKE_MOVE_REFUSED) continue;
+    if (made == MAKE_MOVE_DOUBTFUL || !judge(child, reply, mover)) return false;
+  }
+  return true;
+}
 
 // Black to move: exactly one reply escapes a quick mate (White has no mate
 // in one and, with more plies after the reply, no mate in two or no mate in

@@ -8,10 +8,12 @@
 #include "board/make_white_move.h"
 #include "board/move_generators.h"
 #include "board/pins_and_exposure.h"
+#include "board/slider_steps.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
 #include "board/white_pass.h"
 #include "heuristics/common/heuristic_parameters.h"
+#include "heuristics/common/unattacked_ray_square.h"
 #include "predicates/side_move_lists.h"
 
 bool CanBlackMoveAnyMan(TChessboard* board, int square) {
@@ -55,16 +57,7 @@ std::uint8_t CountSafeBlackQueenDirections(TChessboard* board, int square) {
   TSquareLift queen(board, square);
   for (int df = -1; df <= 1; ++df)
     for (int dr = -1; dr <= 1; ++dr) {
-      if (df == 0 && dr == 0) continue;
-      for (int f = FileOf(square) + df, r = RankOf(square) + dr; OnBoard(f, r); f += df, r += dr) {
-        const TFigureCode c = board->m_ucSquares[SquareAt(f, r)];
-        if (IsBlack(c)) break;
-        if (!IsSquareAttackedByWhiteScanning(board, f, r)) {
-          ++n;
-          break;
-        }
-        if (c != EMPTY) break;
-      }
+      if ((df != 0 || dr != 0) && RayHasSquareWhiteDoesNotAttack(board, FileOf(square), RankOf(square), df, dr)) ++n;
     }
   return static_cast<std::uint8_t>(n);
 }
@@ -81,13 +74,9 @@ bool IsWhiteFigureBoxedIn(const TChessboard* board, int square) {
     return true;
   }
   if (code != WHITE_BISHOP && code != WHITE_ROOK && code != WHITE_QUEEN) return false;
-  for (int df = -1; df <= 1; ++df)
-    for (int dr = -1; dr <= 1; ++dr) {
-      const bool diagonal = df != 0 && dr != 0;
-      if ((df == 0 && dr == 0) || (diagonal ? (code & KIND_BISHOP) == 0 : (code & KIND_ROOK) == 0)) continue;
-      if (OnBoard(f + df, r + dr) && !IsWhite(board->m_ucSquares[SquareAt(f + df, r + dr)])) return false;
-    }
-  return true;
+  return !AnySliderStep(code, [&](int df, int dr) {
+    return OnBoard(f + df, r + dr) && !IsWhite(board->m_ucSquares[SquareAt(f + df, r + dr)]);
+  });
 }
 
 int CountBlackLegalMoves(TChessboard* board) {

@@ -6,26 +6,19 @@
 // layers above change them through the heuristics' functions
 // (heuristics/heuristic_settings_edits.h), the layers below only read them.
 
+#include <concepts>
+
 #include "board/search_context.h"
 
-template <>
-struct TRecordWriter<THeuristicSettings> {
-  static THeuristicSettings& Of(TOwnedRecord<THeuristicSettings>& record) { return record.m_Record; }
-};
+// The records of the search state this layer owns.
+template <class TRecord>
+concept HeuristicsOwnedRecord =
+    std::same_as<TRecord, THeuristicSettings> || std::same_as<TRecord, TForcedMateSettings> ||
+    std::same_as<TRecord, TStoredWhiteMoves> || std::same_as<TRecord, TSeaSnakeLine>;
 
-template <>
-struct TRecordWriter<TForcedMateSettings> {
-  static TForcedMateSettings& Of(TOwnedRecord<TForcedMateSettings>& record) { return record.m_Record; }
-};
-
-template <>
-struct TRecordWriter<TStoredWhiteMoves> {
-  static TStoredWhiteMoves& Of(TOwnedRecord<TStoredWhiteMoves>& record) { return record.m_Record; }
-};
-
-template <>
-struct TRecordWriter<TSeaSnakeLine> {
-  static TSeaSnakeLine& Of(TOwnedRecord<TSeaSnakeLine>& record) { return record.m_Record; }
+template <HeuristicsOwnedRecord TRecord>
+struct TRecordWriter<TRecord> {
+  static TRecord& Of(TOwnedRecord<TRecord>& record) { return record.m_Record; }
 };
 
 inline THeuristicSettings& WritableHeuristicSettings(TSearchStatePlain& state) {

@@ -47,14 +47,18 @@ void ForEachBlackKingNeighbour(const TChessboard* board, TVisit visit) {
     }
 }
 
-// The White men that attack the Black king's zone, in visit order.
-void CollectWhiteZoneAttackers(const TChessboard* board, bool pawnsToo, TShortSquareList& list) {
+// The unpinned men of one side that attack the Black king's zone, in
+// visit order (the White men its attackers, the Black ones its defenders).
+template <bool White>
+void CollectZoneAttackers(const TChessboard* board, bool pawnsToo, TShortSquareList& list) {
+  constexpr TFigureCode kPawn = White ? WHITE_PAWN : BLACK_PAWN;
   ForEachBlackKingNeighbour(board, [&](int f, int r) {
     TAttackerList attackers;
-    const int n = ListUnpinnedWhiteAttackers(board, f, r, attackers);
+    const int n =
+        White ? ListUnpinnedWhiteAttackers(board, f, r, attackers) : ListUnpinnedBlackAttackers(board, f, r, attackers);
     for (int i = 0; i < n; ++i) {
       const int s = attackers[i] & ATTACKER_SQUARE_MASK;
-      if (!pawnsToo && board->m_ucSquares[s] == WHITE_PAWN) continue;
+      if (!pawnsToo && board->m_ucSquares[s] == kPawn) continue;
       list.Add(static_cast<std::uint8_t>(s));
     }
   });
@@ -64,15 +68,7 @@ std::uint8_t CollectBlackZoneDefenders(const TChessboard* board, TShortSquareLis
   TShortSquareList local;
   local.Clear();
   TShortSquareList& out = list != nullptr ? *list : local;
-  ForEachBlackKingNeighbour(board, [&](int f, int r) {
-    TAttackerList defenders;
-    const int n = ListUnpinnedBlackAttackers(board, f, r, defenders);
-    for (int i = 0; i < n; ++i) {
-      const int s = defenders[i] & ATTACKER_SQUARE_MASK;
-      if (!pawnsToo && board->m_ucSquares[s] == BLACK_PAWN) continue;
-      out.Add(static_cast<std::uint8_t>(s));
-    }
-  });
+  CollectZoneAttackers<false>(board, pawnsToo, out);
   return out.m_ucCount;
 }
 
@@ -164,14 +160,14 @@ std::uint8_t CountWhiteFiguresCoveringBlackKingZone(const TChessboard* board) {
   list.Clear();
   if (KingDistance(board->WhiteKingSquare(), board->BlackKingSquare()) <= 2)
     list.Add(static_cast<std::uint8_t>(board->WhiteKingSquare()));
-  CollectWhiteZoneAttackers(board, false, list);
+  CollectZoneAttackers<true>(board, false, list);
   return list.m_ucCount;
 }
 
 std::uint8_t CountWhiteFiguresAttackingBlackKingZone(const TChessboard* board) {
   TShortSquareList list;
   list.Clear();
-  CollectWhiteZoneAttackers(board, false, list);
+  CollectZoneAttackers<true>(board, false, list);
   return list.m_ucCount;
 }
 
@@ -181,7 +177,7 @@ std::uint8_t CollectWhiteMenCoveringBlackKingZone(const TChessboard* board, TSho
   out.Clear();
   if (KingDistance(board->WhiteKingSquare(), board->BlackKingSquare()) <= 2)
     out.Add(static_cast<std::uint8_t>(board->WhiteKingSquare()));
-  CollectWhiteZoneAttackers(board, true, out);
+  CollectZoneAttackers<true>(board, true, out);
   return out.m_ucCount;
 }
 

@@ -67,6 +67,39 @@ bool MayCountKeptBlocked(const TChessboard* board, int square) {
   return true;
 }
 
+// The Black men that counted(board, square) names and that can move by
+// moves(board, square), the man that checked White before White passed
+// always: at most `most` of them, a1 to h8, each added to the list when
+// one is given. With White to move, asked after a White pass (none when it
+// cannot be made).
+template <class TCounted, class TMoves>
+std::uint8_t CountBlackMenThatMove(TChessboard* board, int most, TCounted counted, TMoves moves,
+                                   TShortSquareList* list) {
+  if (board->IsWhiteToMove()) {
+    TChessboard* pass = MakeWhitePassOnChildSlot(board);
+    return pass == nullptr ? 0 : CountBlackMenThatMove(pass, most, counted, moves, list);
+  }
+  const int checker = PassCheckerSquare(board);
+  std::uint8_t count = 0;
+  for (int s = 0; s < 64 && count < most; ++s) {
+    if (!counted(board, s) || (s != checker && !moves(board, s))) continue;
+    ++count;
+    if (list != nullptr) list->Add(static_cast<std::uint8_t>(s));
+  }
+  return count;
+}
+
+constexpr int kEveryMan = 64;
+
+bool IsBlackManOn(TChessboard* board, int s) { return IsBlack(board->m_ucSquares[s]); }
+bool IsBlackFigureOn(TChessboard* board, int s) { return IsBlackFigure(board->m_ucSquares[s]); }
+bool IsBlackManButPlainPawn(TChessboard* board, int s) {
+  return IsBlack(board->m_ucSquares[s]) && !IsPlainBlackPawn(board->m_ucSquares[s]);
+}
+bool IsFreeBlackFigure(TChessboard* board, int s) {
+  return IsBlackFigure(board->m_ucSquares[s]) && MayCountKeptBlocked(board, s);
+}
+
 // Black to move and in check cannot pass: null then.
 TChessboard* BlackPass(TChessboard* board) {
   if (board->m_cBlackKingChecker != CHECKER_NONE) return nullptr;
@@ -76,61 +109,19 @@ TChessboard* BlackPass(TChessboard* board) {
 }  // namespace
 
 std::uint8_t CountBlackMenWithSafeMove(TChessboard* board) {
-  if (board->IsWhiteToMove()) {
-    TChessboard* pass = MakeWhitePassOnChildSlot(board);
-    return pass == nullptr ? 0 : CountBlackMenWithSafeMove(pass);
-  }
-  const int checker = PassCheckerSquare(board);
-  std::uint8_t count = 0;
-  for (int s = 0; s < 64 && count < 2; ++s) {
-    const TFigureCode code = board->m_ucSquares[s];
-    if (!IsBlack(code) || IsPlainBlackPawn(code)) continue;
-    if (s == checker || HasSafeMove(board, s)) ++count;
-  }
-  return count;
+  return CountBlackMenThatMove(board, 2, IsBlackManButPlainPawn, HasSafeMove, nullptr);
 }
 
 std::uint8_t CountFreeBlackFiguresWithSafeMove(TChessboard* board) {
-  if (board->IsWhiteToMove()) {
-    TChessboard* pass = MakeWhitePassOnChildSlot(board);
-    return pass == nullptr ? 0 : CountFreeBlackFiguresWithSafeMove(pass);
-  }
-  const int checker = PassCheckerSquare(board);
-  std::uint8_t count = 0;
-  for (const int s : board_geometry::kAllSquares) {
-    if (!IsBlackFigure(board->m_ucSquares[s]) || !MayCountKeptBlocked(board, s)) continue;
-    if (s == checker || HasSafeMove(board, s)) ++count;
-  }
-  return count;
+  return CountBlackMenThatMove(board, kEveryMan, IsFreeBlackFigure, HasSafeMove, nullptr);
 }
 
 std::uint8_t HasMobileBlackFigure(TChessboard* board) {
-  if (board->IsWhiteToMove()) {
-    TChessboard* pass = MakeWhitePassOnChildSlot(board);
-    return pass == nullptr ? 0 : HasMobileBlackFigure(pass);
-  }
-  const int checker = PassCheckerSquare(board);
-  for (const int s : board_geometry::kAllSquares) {
-    if (!IsBlackFigure(board->m_ucSquares[s])) continue;
-    if (s == checker || HasLegalMove(board, s)) return 1;
-  }
-  return 0;
+  return CountBlackMenThatMove(board, 1, IsBlackFigureOn, HasLegalMove, nullptr);
 }
 
 std::uint8_t ListMobileBlackMen(TChessboard* board, TShortSquareList* out) {
-  if (board->IsWhiteToMove()) {
-    TChessboard* pass = MakeWhitePassOnChildSlot(board);
-    return pass == nullptr ? 0 : ListMobileBlackMen(pass, out);
-  }
-  const int checker = PassCheckerSquare(board);
-  std::uint8_t count = 0;
-  for (const int s : board_geometry::kAllSquares) {
-    if (!IsBlack(board->m_ucSquares[s])) continue;
-    if (s != checker && !HasLegalMove(board, s)) continue;
-    ++count;
-    if (out != nullptr) out->Add(static_cast<std::uint8_t>(s));
-  }
-  return count;
+  return CountBlackMenThatMove(board, kEveryMan, IsBlackManOn, HasLegalMove, out);
 }
 
 bool HasWhiteCheckOntoSafeSquare(TChessboard* board) {

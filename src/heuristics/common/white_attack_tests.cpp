@@ -3,7 +3,6 @@
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"
 #include "board/evasions.h"
-#include "board/make_white_move.h"
 #include "board/move_generators.h"
 #include "board/pins_and_exposure.h"
 #include "board/special_heuristic_bits.h"
@@ -163,23 +162,16 @@ bool HasSafeWhiteThreatMove(TChessboard* board) {
   if (!board->IsWhiteToMove()) return false;
   TMove moves[MAX_MOVES];
   const int count = ListThreatMoves(board, moves);
-  for (int i = 0; i < count; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove move = moves[i];
-    if (MakeWhiteMove(child, move) != MAKE_MOVE_MADE) continue;
+  return SomeListedWhiteMovePasses(board, moves, count, [](TChessboard* child, TMove move) {
     const std::int8_t checker = child->m_cBlackKingChecker;
     const int to = move.m_ucTo;
     if (checker == CHECKER_DOUBLE) {
       if (KingDistance(to, child->BlackKingSquare()) > 1) return true;
       TSquareLift king(child, child->BlackKingSquare());
-      if (IsSquareAttackedByWhiteScanning(child, FileOf(to), RankOf(to))) return true;
-      continue;
+      return IsSquareAttackedByWhiteScanning(child, FileOf(to), RankOf(to));
     }
-    const int judged = checker == CHECKER_NONE ? to : checker;
-    if (IsWhiteManSafeAfterMove(child, judged)) return true;
-  }
-  return false;
+    return IsWhiteManSafeAfterMove(child, checker == CHECKER_NONE ? to : checker);
+  });
 }
 
 bool CanWhiteRookOrQueenGiveUncapturableCheck(TChessboard* board) {

@@ -85,30 +85,12 @@ bool HasShortMateByChecks(TChessboard* before, TChessboard* after) {
   return IsWhiteMateInTwoByCheck(copy);
 }
 
-// Plays each legal Black reply on a child slot and asks the judge; a
-// doubtful reply fails. True when the judge accepts every reply.
-template <class TJudge>
-bool EveryLegalReply(TChessboard* board, TJudge judge) {
-  TMove replies[MAX_MOVES];
-  const std::uint8_t n = ListLegalBlackReplies(board, replies);
-  for (int i = 0; i < n; ++i) {
-    TMove reply = replies[i];
-    const TFigureCode mover = board->m_ucSquares[reply.m_ucFrom];
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    const std::uint8_t made = MakeBlackMove(child, reply, false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL || !judge(child, reply, mover)) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool CanWhiteTakeManWhateverBlackPlays(TChessboard* board, int square) {
   TMove replies[MAX_MOVES];
   if (ListLegalBlackReplies(board, replies) == 0) return board->m_cBlackKingChecker != CHECKER_NONE;
-  return EveryLegalReply(board, [square](TChessboard* child, TMove reply, TFigureCode) {
+  return EveryLegalBlackReplyPasses(board, [square](TChessboard* child, TMove reply, TFigureCode) {
     const int at = !reply.IsNull() && reply.m_ucFrom == square ? reply.m_ucTo : square;
     return CanWhiteCaptureOnSquare(child, FileOf(at), RankOf(at));
   });
@@ -147,7 +129,7 @@ bool IsQueenRookPositionWon(TChessboard* board) {
 bool DoesTargetMoveLeaveNoEscape(TChessboard* board) {
   const std::int8_t target = QueenRookTargetSquare(board);
   if (target < 0 || board->m_LastMove.m_ucTo != target || board->m_cBlackKingChecker != CHECKER_NONE) return false;
-  return EveryLegalReply(board, [board, target](TChessboard* child, TMove reply, TFigureCode mover) {
+  return EveryLegalBlackReplyPasses(board, [board, target](TChessboard* child, TMove reply, TFigureCode mover) {
     if (IsBlackPawnCode(mover)) {
       if (reply.m_ucTo == target) return false;
       if (RankOf(reply.m_ucTo) != 0) return true;

@@ -8,6 +8,7 @@
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
 #include "heuristics/common/pass_first_predicates.h"
+#include "heuristics/common/unattacked_ray_square.h"
 #include "heuristics/relaxation/forced_mate_parameters.h"
 
 namespace {
@@ -56,15 +57,7 @@ int CountSafeDirectionsExcept(const TChessboard* board, int file, int rank, int 
   for (int i = 0; i < (queen ? 8 : 4); ++i) {
     const TDirection d = kDirections[i];
     if ((d.df == exDf && d.dr == exDr) || (queen && d.df == -exDf && d.dr == -exDr)) continue;
-    for (int f = file + d.df, r = rank + d.dr; OnBoard(f, r); f += d.df, r += d.dr) {
-      const TFigureCode c = board->m_ucSquares[SquareAt(f, r)];
-      if (IsBlack(c)) break;
-      if (!AttackedByWhite(board, f, r)) {
-        ++n;
-        break;
-      }
-      if (c != EMPTY) break;
-    }
+    if (RayHasSquareWhiteDoesNotAttack(board, file, rank, d.df, d.dr)) ++n;
   }
   return n;
 }

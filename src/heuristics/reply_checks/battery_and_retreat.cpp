@@ -53,42 +53,26 @@ std::uint8_t FindCheckAllowingOnlyRetreat(TChessboard* board, TMove* out) {
   TMove checks[MAX_MOVES];
   const int count = GenerateWhiteCheckingMoves(board, checks);
   const TMove last = board->m_LastMove;
-  for (int i = 0; i < count; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return 0;
-    TMove check = checks[i];
-    if (MakeWhiteMove(child, check) == MAKE_MOVE_REFUSED) continue;
+  // Black escapes by a doubtful reply, by a reply other than the retreat or
+  // the take-back, or after the retreat by a piece move that avoids the mate.
+  const auto escapes = [last](TChessboard* after) {
+    const TMove reply = after->m_LastMove;
+    if (reply.m_ucFrom == last.m_ucTo && reply.m_ucTo == last.m_ucFrom) {
+      // Taking the reply back may not bring back a position of the line.
+      return RepeatsEarlierPosition(after);
+    }
+    if (reply.m_ucTo != last.m_ucFrom || after->m_usPliesLeft == 1) return true;
+    const bool seaSnake = (after->m_uiSpecialHeuristics & SH_SEASNAKE) != 0;
+    return (seaSnake ? BlackPieceHasMoveAvoidingMateInTwo(after) : BlackPieceHasMoveAvoidingMateInOne(after)) > 0;
+  };
+  const bool found = SomeListedWhiteMovePasses(board, checks, count, [&](TChessboard* child, TMove check) {
     TMove replies[MAX_MOVES];
     const int n = ListBlackRepliesOfSide(child, replies);
-    bool fails = false;
-    for (int j = 0; j < n && !fails; ++j) {
-      TChessboard* after = CopyIntoChildSlot(child);
-      if (after == nullptr) break;
-      TMove reply = replies[j];
-      const std::uint8_t made = MakeBlackMove(after, reply, false);
-      if (made == MAKE_MOVE_REFUSED) continue;
-      if (made != MAKE_MOVE_MADE) {
-        fails = true;
-        break;
-      }
-      if (reply.m_ucFrom == last.m_ucTo && reply.m_ucTo == last.m_ucFrom) {
-        // Taking the reply back may not bring back a position of the line.
-        fails = RepeatsEarlierPosition(after);
-        continue;
-      }
-      if (reply.m_ucTo != last.m_ucFrom || after->m_usPliesLeft == 1) {
-        fails = true;
-        break;
-      }
-      const bool seaSnake = (after->m_uiSpecialHeuristics & SH_SEASNAKE) != 0;
-      fails = (seaSnake ? BlackPieceHasMoveAvoidingMateInTwo(after) : BlackPieceHasMoveAvoidingMateInOne(after)) > 0;
-    }
-    if (!fails) {
-      out[0] = check;
-      return 1;
-    }
-  }
-  return 0;
+    if (SomeListedBlackMoveEscapes(child, replies, n, escapes)) return false;
+    out[0] = check;
+    return true;
+  });
+  return found ? 1 : 0;
 }
 
 }  // namespace reply_checks

@@ -11,6 +11,7 @@
 #include "board/make_white_move.h"
 #include "board/pins_and_exposure.h"
 #include "board/search_hooks.h"
+#include "board/slider_steps.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
 #include "heuristics/common/choice_material_predicates.h"
@@ -203,16 +204,13 @@ bool CanBlackManMoveToDefendedSquare(TChessboard* board, int square) {
     return false;
   }
   if (code != BLACK_BISHOP && code != BLACK_ROOK && code != BLACK_QUEEN) return false;
-  for (int df = -1; df <= 1; ++df)
-    for (int dr = -1; dr <= 1; ++dr) {
-      const bool diagonal = df != 0 && dr != 0;
-      if ((df == 0 && dr == 0) || (diagonal ? (code & KIND_BISHOP) == 0 : (code & KIND_ROOK) == 0)) continue;
-      for (int f = FileOf(square) + df, r = RankOf(square) + dr; OnBoard(f, r); f += df, r += dr) {
-        if (defended(f, r)) return true;
-        if (board->m_ucSquares[SquareAt(f, r)] != EMPTY) break;
-      }
+  return AnySliderStep(code, [&](int df, int dr) {
+    for (int f = FileOf(square) + df, r = RankOf(square) + dr; OnBoard(f, r); f += df, r += dr) {
+      if (defended(f, r)) return true;
+      if (board->m_ucSquares[SquareAt(f, r)] != EMPTY) break;
     }
-  return false;
+    return false;
+  });
 }
 
 void FindDynamicFiguresNotToUnblock(TChessboard* board, const std::uint8_t* list, int count) {

@@ -4,6 +4,7 @@
 #include "board/attacker_list_variants.h"
 #include "board/board_geometry.h"
 #include "board/pins_and_exposure.h"
+#include "board/sole_man_between.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "heuristics/common/key_white_figure_tracking.h"
@@ -17,7 +18,6 @@ namespace reply_checks::kept_figures {
 namespace {
 
 using board_geometry::AreAligned;
-using board_geometry::Sign;
 
 // Step 7: the key White figure pins a Black man against the king, and the
 // moved figure, taking the place between them, only blocks that pin.
@@ -41,14 +41,7 @@ bool OnlyShieldsKeyFigurePin(TChessboard* b, int s, int from) {
   if (n != 1 || only != from) return false;
   if (!IsSquareBetween(s, k, king) || !AreAligned(pinned, king)) return false;
   // Exactly one man between the pinned man and the king, and it is s.
-  const int sf = Sign(FileOf(king) - FileOf(pinned)), sr = Sign(RankOf(king) - RankOf(pinned));
-  int between = 0, blocker = -1;
-  for (int f = FileOf(pinned) + sf, r = RankOf(pinned) + sr; SquareAt(f, r) != king; f += sf, r += sr)
-    if (b->m_ucSquares[SquareAt(f, r)] != EMPTY) {
-      ++between;
-      blocker = SquareAt(f, r);
-    }
-  return between == 1 && blocker == s && !DoesFigureAttackSquare(b, k, s);
+  return SoleManBetween(b, pinned, king) == s && !DoesFigureAttackSquare(b, k, s);
 }
 
 }  // namespace

@@ -25,8 +25,6 @@ namespace sea_snake {
 
 namespace {
 
-// A bishop, rook, queen or knight.
-
 // Step 1: the cheapest short-mate solver that covers the plies left, capped
 // at 9 plies.
 bool ShortMateLadder(TChessboard* board) {
@@ -38,8 +36,9 @@ bool ShortMateLadder(TChessboard* board) {
   return OnCappedCopy(board, 9, MateUpTo9);
 }
 
-// The mate test after White's capture and Black's reply, by the plies left.
-bool MateAfterReply(TChessboard* grandchild) {
+}  // namespace
+
+bool ShortMateAfterCaptureReply(TChessboard* grandchild) {
   const std::uint16_t q = grandchild->m_usPliesLeft;
   if (q == 0) return false;
   if (q == 1) return IsWhiteMateInOne(grandchild);
@@ -47,6 +46,8 @@ bool MateAfterReply(TChessboard* grandchild) {
   if (q <= 5) return SearchMateAfterWhiteCaptures(grandchild);
   return OnCappedCopy(grandchild, 9, ProbeWithEvasions);
 }
+
+namespace {
 
 // Black can take back on the square (after White's move).
 bool CanBlackRecapture(const TChessboard* child, int square) {
@@ -100,7 +101,7 @@ bool CaptureWins(TChessboard* board, TMove capture, TKingSquareList* kingSquares
       if (KingTakesCheckingPawn<kProbeLevel>(grandchild, reply, kingSquares)) continue;
     }
     examined = true;
-    if (MateAfterReply(grandchild)) continue;
+    if (ShortMateAfterCaptureReply(grandchild)) continue;
     if constexpr (Level == 5) {
       if (tookFigure && IsWhiteMateInFour(grandchild)) continue;
     }

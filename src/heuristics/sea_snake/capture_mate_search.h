@@ -30,6 +30,10 @@ bool FindShortMateOrMateAfterCapture(TChessboard* board, TMove blackMove, TKingS
 template <bool Deep>
 bool HasBlackReplyAvoidingShortMate(TChessboard* board, TMove blackMove);
 
+// After White's capture and Black's reply (White to move): a short mate by
+// the plies left, the deepest probe capped at 9 plies.
+bool ShortMateAfterCaptureReply(TChessboard* board);
+
 // Adds the square unless listed or the list is full (or absent).
 inline void AddSquareOnce(TShortSquareList* list, std::uint8_t square) {
   if (list != nullptr && !list->Contains(square) && list->m_ucCount < TKingSquareList::kCapacity) list->Add(square);

@@ -49,16 +49,6 @@ bool ShortMateAfterBlackMove(TChessboard* child) {
   return OnCappedCopy(child, 5, MateUpTo5);
 }
 
-// The short mate after Black's reply to a White capture.
-bool ShortMateAfterReply(TChessboard* b) {
-  const std::uint16_t q = b->m_usPliesLeft;
-  if (q == 0) return false;
-  if (q == 1) return IsWhiteMateInOne(b);
-  if (q <= 3) return IsWhiteMateInTwoFullWidth(b);
-  if (q <= 5) return SearchMateAfterWhiteCaptures(b);
-  return OnCappedCopy(b, 9, ProbeWithEvasions);
-}
-
 // Step 3 of the paralysis test: a White capture after which every Black
 // reply allows a short mate.
 bool SomeCaptureWins(TChessboard* child) {
@@ -88,7 +78,7 @@ bool SomeCaptureWins(TChessboard* child) {
       const std::uint8_t made = MakeBlackMove(after, reply, false);
       if (made == MAKE_MOVE_REFUSED) continue;
       anyReply = true;
-      answered = made == MAKE_MOVE_MADE && ShortMateAfterReply(after);
+      answered = made == MAKE_MOVE_MADE && ShortMateAfterCaptureReply(after);
     }
     if (!anyReply && grandchild->m_cBlackKingChecker != CHECKER_NONE) continue;
     if (answered) return true;
