@@ -7,10 +7,10 @@
 #include "problem/chess_problem.h"
 #include "register/aggregated_temporary_register.h"
 #include "register/register_memory_quota.h"
+#include "session/solve_start.h"
 
 namespace {
 
-constexpr std::uint32_t kYieldSlots = 16384;
 constexpr std::uint32_t kYieldRatio = 3;
 
 }  // namespace
@@ -23,7 +23,7 @@ TTemporaryRegisterYield ShrinkTemporaryRegister(TChessProblem* problem) {
   yield.m_nProblemId = problem->m_nId;
   yield.m_uiSavedRatio = settings.m_uiMaxMemRatioForTempReg;
   try {
-    GetTemporaryRegister(problem).SetSlotCount(kYieldSlots);
+    YieldTemporaryRegisterSlots(problem);
   } catch (const std::exception&) {
     // The register keeps its slots (or, a rehash given up, none of its
     // entries); the job does not need it.

@@ -281,7 +281,8 @@ TChessProblem& TChessProblem::CopyFrom(const TChessProblem& other) {
   m_pCurrentBoard = m_pStartBoard;
   EnsureSearchContext(m_pStartBoard);
 
-  // Step 3: the key moves found; node counts restart, and the copy gets its own temporary register sized for its plies
+  // Step 3: the key moves found; node counts restart, and the copy gets its own temporary register (the start of the
+  // copy's solve sizes it)
   m_lFoundKeyMoves = other.m_lFoundKeyMoves;
   m_nKeyLine = other.m_nKeyLine;
   m_shKeyDiagonal = other.m_shKeyDiagonal;
@@ -290,7 +291,6 @@ TChessProblem& TChessProblem::CopyFrom(const TChessProblem& other) {
   TAggregatedTemporaryChessboardRegister& reg = GetTemporaryRegister(this);
   reg.m_pProblem = this;
   reg.m_bStoreShortResults.store(1, std::memory_order_relaxed);
-  reg.SetSlotCount(CopiedRegisterSlotCount(m_pStartBoard->m_usRootPlies, m_Settings.m_ullTempRegMemLimitMB));
 
   // Step 4: the callbacks, the square maps, the heuristic state and the sort indications
   m_pfnFoundText = other.m_pfnFoundText;

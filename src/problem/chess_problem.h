@@ -321,9 +321,9 @@ struct TChessProblem : TBoardProblem, TSolveControl {
   std::uint8_t m_bSolvedPositionsToRead = 0;
   // The temporary register, owned by this problem (its owner pointer is the
   // problem, its temporary flag set); made on demand (GetTemporaryRegister)
-  // and by a copy (CopyFrom sizes it by the plies at the root), released
-  // with the solve memory when it holds nothing. Null while
-  // the problem has none: it then knows nothing.
+  // and by a copy (the start of the copy's solve sizes it by the plies at
+  // the root), released with the solve memory when it holds nothing. Null
+  // while the problem has none: it then knows nothing.
   std::unique_ptr<TAggregatedTemporaryChessboardRegister> m_TemporaryRegister;
   // Search-side caches and indexes (the evaluation cache, the square-probe
   // cache, the indication squares and moves, the search's sort indications):
@@ -421,8 +421,8 @@ struct TChessProblem : TBoardProblem, TSolveControl {
   // context, or a new one when the source has none), options, counters and
   // the control block's state. The description, variants, preferred first
   // moves, evaluation cache, register contents, solved-position costs and
-  // status text are not copied; the copy's temporary register is sized for
-  // its plies, empty.
+  // status text are not copied; the copy's temporary register is its own,
+  // empty and left unsized for the start of the copy's solve to size.
   TChessProblem& CopyFrom(const TChessProblem& other);
 
  private:

@@ -100,13 +100,12 @@ class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegist
   // be written.
   bool SaveExact(std::FILE* file, std::uint64_t limit, std::uint64_t& counter, std::uint16_t level);
   // Merges a .tmpReg file (plain or compressed, fileSize bytes, read from
-  // its start) into the register after SetSlotCount(slotCount). Damaged
+  // its start) into the register, which has its slots already. Damaged
   // records are dropped and counted; false when any was. Throws
   // TTmpRegFileError for a file that cannot be read; records read before
   // stay. With logging every record goes to TmpRegLoad.log and the
   // decompressed image to UncompressedTmpRegLoadData.tmpReg.
-  bool Load(std::FILE* file, std::uint32_t slotCount, std::uint64_t fileSize, TTmpRegLoadStatistics& statistics,
-            bool logging);
+  bool Load(std::FILE* file, std::uint64_t fileSize, TTmpRegLoadStatistics& statistics, bool logging);
 
   std::map<std::int64_t, TSubRegister*> m_mapDoubtful;
   std::atomic<std::uint32_t> m_uiDoubtfulElementsIn{0};

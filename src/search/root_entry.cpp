@@ -201,7 +201,6 @@ TPreparedRoot PrepareRoot(TChessboard* board, const TRootRequest& request, TMove
   TSearchStatePlain& st = StateOf(board);
   TChessProblem* problem = ProblemOf(board);
   TSolveControl* control = SolveControlOf(board);
-  const bool analysing = IsPositionAnalysis(board);
   const bool trueRoot = board->m_usPliesLeft == board->m_usRootPlies;
   TPreparedRoot prepared;
   // A search without its hook tables fails here, before its first node.
@@ -209,12 +208,10 @@ TPreparedRoot PrepareRoot(TChessboard* board, const TRootRequest& request, TMove
 
   // Step 1: the control runs (a stop already set stays: the kernel refuses
   // to overwrite it, so that a stop given while the solve starts is not
-  // lost) and a true root starts a fresh solve.
+  // lost) and a true root is the line's root; its caller's start gave it a
+  // fresh solver state.
   if (control != nullptr) control->SetState(TSolveState::Run, TARGET_ALL_THREADS);
-  if (trueRoot) {
-    if (!analysing) ResetSolverState(board->m_pSearchContext->m_State, 1);
-    st.m_Line.m_pRootNode = board;
-  }
+  if (trueRoot) st.m_Line.m_pRootNode = board;
 
   // Step 2: the temporary register, emptied when the solve starts afresh,
   // sized by the depth of the problem's solve before any search.

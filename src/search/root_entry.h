@@ -1,6 +1,6 @@
 #pragma once
 // The entry of a root, whichever root it is (the serial root or the
-// multithreaded driver): the per-solve reset, the temporary register's
+// multithreaded driver): the line's root, the temporary register's
 // size, White's first moves, their preparation and the root's thread
 // proposal. The two roots differ where their passes differ: the serial
 // root prepares only a true root and asks for a thread per strong move;

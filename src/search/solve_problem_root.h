@@ -25,8 +25,9 @@ inline constexpr std::int8_t ROOT_STOPPED_BEFORE_SEARCH = 126;
 inline constexpr std::int8_t ROOT_PREPARED_ONLY = static_cast<std::int8_t>(255);
 inline constexpr std::int8_t ROOT_ENTRY_THREAD_REQUEST = -4;
 
-// board: the root, White to move, with its search context and problem;
-// plies become its plies remaining. solutions (may be null, may hold moves
+// board: the root, White to move, with its search context and problem (a
+// true root's solver state as the start of a solve leaves it); plies become
+// its plies remaining. solutions (may be null, may hold moves
 // already) receives each proven key move once. stopBeforeFreePass ends the
 // solve before a pass without special heuristics (unless the SH_ word keeps
 // the king on the edge or surrounded); autoThreads lets the root ask for

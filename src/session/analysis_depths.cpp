@@ -23,6 +23,7 @@
 #include "search/solve_problem_root.h"
 #include "session/analysis_run.h"
 #include "session/solution_texts.h"
+#include "session/solve_start.h"
 
 namespace {
 
@@ -147,6 +148,7 @@ void SearchStage(const TDepthLoopArgs& args, std::uint16_t depth, std::uint16_t 
   {
     const TChessboard kept = *board;
     TSearchStateBackup backup(board->m_pSearchContext->m_State);
+    StartRootSearch(board);
     const std::int8_t answer =
         SolveProblemRoot(board, depth, &candidates, depth != deepest, false, false, false, false, mode);
     if (answer > 0 && answer != ROOT_MISSING_HEURISTIC && answer != ROOT_STOPPED_BEFORE_SEARCH && !candidates.Empty())

@@ -19,6 +19,7 @@
 #include "search/short_mate_register.h"
 #include "search/solve_problem_root.h"
 #include "session/analysis_run.h"
+#include "session/solve_start.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ bool SolveForKeys(TChessboard* board, int plies, TMoveList& keys) {
   TSearchStateBackup backup(board->m_pSearchContext->m_State);
   keys.Clear();
   keys.m_bUnique = 1;
+  StartRootSearch(board);
   const std::int8_t result = SolveProblemRoot(board, plies, &keys, false, false, false, false, false, 1);
   *board = kept;
   return result > 0 && result != ROOT_MISSING_HEURISTIC && result != ROOT_STOPPED_BEFORE_SEARCH &&

@@ -231,6 +231,7 @@ std::int8_t CallRootDriver(TChessProblem* problem, TChessboard* start, TMoveList
   const bool logMoves = problem->m_Settings.m_bLogMoves;
   const bool freshRegister = problem->m_Settings.m_bClearRegisterOnStartSolving;
   TRootBoard* root = GetRootBoard(problem);
+  StartRootSearch(start);
   if (GetThreadCount(problem) < 2 || root == nullptr || root != start) {
     if (logMoves) return FindMateRoot(start, plies, &result, allowForcing, freshRegister);
     return SolveProblemRoot(start, plies, &result, false, allowForcing, freshRegister, false, true, 1);

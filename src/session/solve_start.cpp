@@ -17,6 +17,13 @@
 
 namespace {
 
+constexpr std::uint32_t kYieldSlots = 16384;
+
+// A solve runs at the problem's plies.
+std::uint32_t SolveRegisterSlotCount(const TChessProblem* problem) {
+  return CopiedRegisterSlotCount(problem->m_nPlies, problem->m_Settings.m_ullTempRegMemLimitMB);
+}
+
 // An analysis' searches run at the plies of the stipulation made odd.
 std::uint32_t AnalysisRegisterSlotCount(const TChessProblem* problem) {
   return CopiedRegisterSlotCount(OddStipulationPlies(problem), problem->m_Settings.m_ullTempRegMemLimitMB);
@@ -43,6 +50,11 @@ TChessboard* SetUpStartBoard(TChessProblem* problem) {
   return board;
 }
 
+void StartRootSearch(TChessboard* board) {
+  if (board->m_usPliesLeft == board->m_usRootPlies && !IsPositionAnalysis(board))
+    ResetSolverState(board->m_pSearchContext->m_State, 1);
+}
+
 TChessboard* StartSolve(TChessProblem* problem, TSolveStart start) {
   TChessboard* board = problem->m_pStartBoard;
   AttachBoardToSolve(board, problem);
@@ -50,10 +62,11 @@ TChessboard* StartSolve(TChessProblem* problem, TSolveStart start) {
   // Data whose load failed in an earlier solve may be there now.
   ForgetNoMoveLoadFailures();
   SetUpStartBoard(problem);
-  GetTemporaryRegister(problem).SetSlotCount(
-      CopiedRegisterSlotCount(problem->m_nPlies, problem->m_Settings.m_ullTempRegMemLimitMB));
-  if (start == TSolveStart::Survey)
+  GetTemporaryRegister(problem).SetSlotCount(SolveRegisterSlotCount(problem));
+  if (start == TSolveStart::Survey) {
+    StartRootSearch(board);
     SolveProblemRoot(board, board->m_usPliesLeft, nullptr, false, false, false, true, false, 1);
+  }
   return board;
 }
 
@@ -85,7 +98,13 @@ std::unique_ptr<TAggregatedTemporaryChessboardRegister> StartAnalysisRegister(TC
   return own;
 }
 
+void StartCopiedProblem(TChessProblem* copy) {
+  GetTemporaryRegister(copy).SetSlotCount(
+      CopiedRegisterSlotCount(copy->m_pStartBoard->m_usRootPlies, copy->m_Settings.m_ullTempRegMemLimitMB));
+}
+
 TChessboard* StartCopyAt(TChessProblem* copy, const TChessboard* position) {
+  StartCopiedProblem(copy);
   TChessboard* start = copy->m_pStartBoard;
   TSearchContext* context = start->m_pSearchContext;
   *start = *position;
@@ -98,3 +117,11 @@ TChessboard* StartCopyAt(TChessProblem* copy, const TChessboard* position) {
   SetupStartPosition(start, position->m_usPliesLeft, true);
   return start;
 }
+
+TAggregatedTemporaryChessboardRegister& StartTmpRegLoad(TChessProblem* problem) {
+  TAggregatedTemporaryChessboardRegister& reg = GetTemporaryRegister(problem);
+  reg.SetSlotCount(SolveRegisterSlotCount(problem));
+  return reg;
+}
+
+void YieldTemporaryRegisterSlots(TChessProblem* problem) { GetTemporaryRegister(problem).SetSlotCount(kYieldSlots); }

@@ -29,6 +29,13 @@ void AttachBoardToSolve(TChessboard* board, TChessProblem* problem);
 // ChessException for a position no solve may start from.
 TChessboard* SetUpStartBoard(TChessProblem* problem);
 
+// The start of a search through the root entry (SolveProblemRoot,
+// FindMateRoot, a root driver) on the board: a board at its true root (its
+// plies left those of its root) that is not in an analysis of a later
+// position begins a fresh solve, with a fresh solver state (the line's
+// pointers kept). Every caller runs it just before it enters the root.
+void StartRootSearch(TChessboard* board);
+
 // Prepares the problem's start board for a solve (AttachBoardToSolve), the
 // position set up at the problem's plies; sizes
 // the problem's temporary register for those plies and the memory limit;
@@ -62,9 +69,23 @@ void StartAnalysisSearch(TChessProblem* problem, TChessboard* board);
 // StartAnalysisSearch sizes the problem's.
 std::unique_ptr<TAggregatedTemporaryChessboardRegister> StartAnalysisRegister(TChessProblem* problem);
 
+// Readies a copy of a problem (CopyFrom) for a solve of its own: its own
+// temporary register sized by the plies at the root of its start board.
+void StartCopiedProblem(TChessProblem* copy);
+
 // Starts a copy of the problem at a position of the problem's line, for a
-// fresh solve of its own: the position as the copy's start board at the
-// position's plies, tied to the copy (AttachBoardToSolve) with a fresh
-// solver state. Returns the start board. Throws ChessException for a
-// position that cannot be set up.
+// fresh solve of its own: the copy readied (StartCopiedProblem), the
+// position as the copy's start board at the position's plies, tied to the
+// copy (AttachBoardToSolve) with a fresh solver state. Returns the start
+// board. Throws ChessException for a position that cannot be set up.
 TChessboard* StartCopyAt(TChessProblem* copy, const TChessboard* position);
+
+// The problem's temporary register readied for a .tmpReg load: sized as
+// the start of a solve of the problem's plies sizes it (what it holds is
+// kept). Throws std::bad_alloc when the slots cannot be had.
+TAggregatedTemporaryChessboardRegister& StartTmpRegLoad(TChessProblem* problem);
+
+// The problem's temporary register while a long job of the global register
+// borrows its memory: 16384 slots, what it holds kept. The start of the
+// next solve sizes it back. Throws as the sizing does.
+void YieldTemporaryRegisterSlots(TChessProblem* problem);

@@ -21,6 +21,7 @@
 #include "register/aggregated_temporary_register.h"
 #include "register/register_cleanup.h"
 #include "register/register_log_directory.h"
+#include "session/solve_start.h"
 #include "session/tmp_reg_messages.h"
 
 namespace {
@@ -140,20 +141,14 @@ std::uint64_t MaxTmpRegImageBytes(const TAggregatedTemporaryChessboardRegister& 
   return std::min({quarter, reg.m_Quota.m_ullMemoryLimit, LZ4_MAX_INPUT});
 }
 
-bool TAggregatedTemporaryChessboardRegister::Load(std::FILE* file, std::uint32_t slotCount, std::uint64_t fileSize,
+bool TAggregatedTemporaryChessboardRegister::Load(std::FILE* file, std::uint64_t fileSize,
                                                   TTmpRegLoadStatistics& statistics, bool logging) {
-  // Step 1: size the register's slots for the problem
-  try {
-    SetSlotCount(slotCount);
-  } catch (const std::bad_alloc&) {
-    throw TTmpRegFileError(ALLOCATION_TEXT);
-  }
-  // Step 2: the first four bytes tell a compressed file from a plain one
+  // Step 1: the first four bytes tell a compressed file from a plain one
   std::uint8_t first[4];
   if (fileSize < sizeof first || std::fread(first, 1, sizeof first, file) != sizeof first) {
     throw TTmpRegFileError(EMPTY_FILE_TEXT);
   }
-  // Step 3: the records come from the decoded image or straight from the plain file
+  // Step 2: the records come from the decoded image or straight from the plain file
   TMallocBuffer image;
   std::uint64_t imageSize = 0;
   std::unique_ptr<TRecordSource> source;
@@ -165,7 +160,7 @@ bool TAggregatedTemporaryChessboardRegister::Load(std::FILE* file, std::uint32_t
     if (std::fseek(file, 0, SEEK_SET) != 0) throw TTmpRegFileError(READ_TEXT);
     source = std::make_unique<TRecordSource>(file, fileSize);
   }
-  // Step 4: read the records one by one
+  // Step 3: read the records one by one
   std::int64_t key = 0;
   bool damaged = false;
   bool firstRecord = true;
@@ -173,12 +168,12 @@ bool TAggregatedTemporaryChessboardRegister::Load(std::FILE* file, std::uint32_t
   TChessboard board;
   board.m_pProblem = static_cast<TChessProblem*>(m_pProblem);  // a register is owned by a problem
   while (source->TakeRecord(bytes)) {
-    // Step 4.1: an empty first record is skipped
+    // Step 3.1: an empty first record is skipped
     if (firstRecord) {
       firstRecord = false;
       if (std::all_of(bytes, bytes + EMPTY_FIRST_RECORD_BYTES, [](std::uint8_t b) { return b == 0; })) continue;
     }
-    // Step 4.2: a marker sets the heuristics key of the records after it
+    // Step 3.2: a marker sets the heuristics key of the records after it
     bool complete = true;
     while (IsTmpRegMarker(bytes)) {
       key = DecodeTmpRegMarkerKey(bytes);
@@ -195,7 +190,7 @@ bool TAggregatedTemporaryChessboardRegister::Load(std::FILE* file, std::uint32_t
     ++statistics.m_ullTotal;
     TTemporaryRegisterItem item;
     DecodeTmpRegRecord(bytes, item);
-    // Step 4.4, strengthened: a record with codes no board can hold or counts
+    // Step 3.4, strengthened: a record with codes no board can hold or counts
     // no line can reach is refused, not stored.
     if (!IsValidTmpRegRecord(item)) {
       ++statistics.m_ullDropped;
@@ -229,7 +224,7 @@ bool TAggregatedTemporaryChessboardRegister::Load(std::FILE* file, std::uint32_t
         if (HasRoomForMainStore()) InsertLoaded(plies, &board, mate);
       }
     };
-    // Step 4.5: a mate length goes to the sub-register of its key, or without a key to the main register
+    // Step 3.5: a mate length goes to the sub-register of its key, or without a key to the main register
     if (item.MovesMate != 0) {
       if (key != 0) {
         ++statistics.m_ullMateNotDoubtful;
@@ -239,7 +234,7 @@ bool TAggregatedTemporaryChessboardRegister::Load(std::FILE* file, std::uint32_t
         storeMain(item.MovesMate, true);
       }
     }
-    // Step 4.6: a no-mate length likewise
+    // Step 3.6: a no-mate length likewise
     if (item.MovesNoMate != 0) {
       if (key != 0) {
         ++statistics.m_ullMateDoubtful;
@@ -249,34 +244,55 @@ bool TAggregatedTemporaryChessboardRegister::Load(std::FILE* file, std::uint32_t
         storeMain(item.MovesNoMate, false);
       }
     }
-    // Step 4.7: log the record if asked
+    // Step 3.7: log the record if asked
     if (logging) WriteTmpRegLoadLog(item.MovesMate, item.MovesNoMate, shWord, heuristicsKey, &board);
   }
-  // Step 5: true when no record was damaged or refused
+  // Step 4: true when no record was damaged or refused
   return !damaged;
 }
 
-bool LoadTempRegisterFile(TAggregatedTemporaryChessboardRegister& reg, const std::string& path, std::uint32_t slotCount,
-                          TTmpRegLoadStatistics& statistics) {
-  TFileHandle file(std::fopen(path.c_str(), "rb"));
-  if (!file) throw TTmpRegFileError(TmpRegText(TTmpRegText::ErrorOpening) + path, path);
-  const auto fail = [&](const std::string& text) {
-    return TTmpRegFileError(TmpRegText(TTmpRegText::ErrorReading) + path + "\n\n" + text, path);
-  };
-  std::uint64_t fileSize = 0;
-  if (fseeko(file.get(), 0, SEEK_END) != 0) throw fail(READ_TEXT);
-  const off_t end = ftello(file.get());
-  if (end < 0 || fseeko(file.get(), 0, SEEK_SET) != 0) throw fail(READ_TEXT);
-  fileSize = static_cast<std::uint64_t>(end);
+namespace {
+
+TTmpRegFileError ReadingError(const std::string& path, const std::string& text) {
+  return TTmpRegFileError(TmpRegText(TTmpRegText::ErrorReading) + path + "\n\n" + text, path);
+}
+
+// A .tmpReg file open at its start, with its size.
+struct TOpenedTmpRegFile {
+  TFileHandle m_File;
+  std::uint64_t m_ullSize = 0;
+};
+
+TOpenedTmpRegFile OpenTmpRegFile(const std::string& path) {
+  TOpenedTmpRegFile opened{TFileHandle(std::fopen(path.c_str(), "rb"))};
+  std::FILE* file = opened.m_File.get();
+  if (file == nullptr) throw TTmpRegFileError(TmpRegText(TTmpRegText::ErrorOpening) + path, path);
+  if (fseeko(file, 0, SEEK_END) != 0) throw ReadingError(path, READ_TEXT);
+  const off_t end = ftello(file);
+  if (end < 0 || fseeko(file, 0, SEEK_SET) != 0) throw ReadingError(path, READ_TEXT);
+  opened.m_ullSize = static_cast<std::uint64_t>(end);
+  return opened;
+}
+
+bool LoadOpenedTmpRegFile(TAggregatedTemporaryChessboardRegister& reg, TOpenedTmpRegFile& opened,
+                          const std::string& path, TTmpRegLoadStatistics& statistics) {
   const TSolveControl* problem = reg.m_pProblem;
   const bool logging = (problem != nullptr ? problem->m_Settings : DefaultEngineSettings()).m_bLogToFileTmpRegLoad;
   try {
-    return reg.Load(file.get(), slotCount, fileSize, statistics, logging);
+    return reg.Load(opened.m_File.get(), opened.m_ullSize, statistics, logging);
   } catch (const std::bad_alloc&) {
-    throw fail(ALLOCATION_TEXT);
+    throw ReadingError(path, ALLOCATION_TEXT);
   } catch (const std::exception& error) {
-    throw fail(error.what());
+    throw ReadingError(path, error.what());
   }
+}
+
+}  // namespace
+
+bool LoadTempRegisterFile(TAggregatedTemporaryChessboardRegister& reg, const std::string& path,
+                          TTmpRegLoadStatistics& statistics) {
+  TOpenedTmpRegFile opened = OpenTmpRegFile(path);
+  return LoadOpenedTmpRegFile(reg, opened, path, statistics);
 }
 
 TTmpRegLoadReport LoadTempRegister(TChessProblem* problem, const std::string& path, bool quiet) {
@@ -287,9 +303,14 @@ TTmpRegLoadReport LoadTempRegister(TChessProblem* problem, const std::string& pa
   };
   // Steps 1 to 3: read the file into the register; a file that cannot be read is reported and ends here
   try {
-    report.m_bValid = LoadTempRegisterFile(
-        GetTemporaryRegister(problem), path,
-        CopiedRegisterSlotCount(problem->m_nPlies, problem->m_Settings.m_ullTempRegMemLimitMB), report.m_Statistics);
+    TOpenedTmpRegFile opened = OpenTmpRegFile(path);
+    TAggregatedTemporaryChessboardRegister* reg = nullptr;
+    try {
+      reg = &StartTmpRegLoad(problem);
+    } catch (const std::bad_alloc&) {
+      throw ReadingError(path, ALLOCATION_TEXT);
+    }
+    report.m_bValid = LoadOpenedTmpRegFile(*reg, opened, path, report.m_Statistics);
   } catch (const TTmpRegFileError& error) {
     report.m_sText = error.what();
     show(report.m_sText, TMessageIcon::None);

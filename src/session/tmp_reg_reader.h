@@ -21,11 +21,12 @@ class TAggregatedTemporaryChessboardRegister;
 // register holds fewer bytes of records than it takes memory.
 std::uint64_t MaxTmpRegImageBytes(const TAggregatedTemporaryChessboardRegister& reg);
 
-// Opens the file and merges it into the register (Load, the logging variant
-// when LogToFileTmpRegLoad is on). True when every record was sound. Throws
-// TTmpRegFileError with the text the user sees: "Error opening file " +
-// path, or "Error reading file " + path + "\n\n" + what went wrong.
-bool LoadTempRegisterFile(TAggregatedTemporaryChessboardRegister& reg, const std::string& path, std::uint32_t slotCount,
+// Opens the file and merges it into the register, which has its slots
+// (Load, the logging variant when LogToFileTmpRegLoad is on). True when
+// every record was sound. Throws TTmpRegFileError with the text the user
+// sees: "Error opening file " + path, or "Error reading file " + path +
+// "\n\n" + what went wrong.
+bool LoadTempRegisterFile(TAggregatedTemporaryChessboardRegister& reg, const std::string& path,
                           TTmpRegLoadStatistics& statistics);
 
 // What the load command did.
@@ -36,10 +37,10 @@ struct TTmpRegLoadReport {
   TTmpRegLoadStatistics m_Statistics;
 };
 
-// The load command: merges the file into the problem's register with the
-// slot count of its depth and reports in a box on the problem's host
-// (errors and damaged data always; the result unless quiet, which also
-// leaves the status line alone).
+// The load command: merges the file into the problem's register, sized for
+// the load once the file is open (StartTmpRegLoad), and reports in a box on
+// the problem's host (errors and damaged data always; the result unless
+// quiet, which also leaves the status line alone).
 TTmpRegLoadReport LoadTempRegister(TChessProblem* problem, const std::string& path, bool quiet);
 
 // One line of TmpRegLoad.log in the working directory: the heading first in

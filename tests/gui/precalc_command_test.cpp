@@ -16,6 +16,7 @@
 #include "precalc/precalc_work_files.h"
 #include "problem/chess_problem.h"
 #include "register/aggregated_temporary_register.h"
+#include "session/solve_start.h"
 #include "temp_folder.h"
 
 namespace {
@@ -88,11 +89,13 @@ TEST_F(PrecalcWindow, ThePauseHoldsItAndTheTemporaryRegisterGivesWay) {
   const std::uint32_t ratio = problem->m_Settings.m_uiMaxMemRatioForTempReg;
   ASSERT_GT(ratio, 3u);
   const std::uint64_t limit = GetTemporaryRegister(problem).m_Quota.m_ullMemoryLimit;
+  GetTemporaryRegister(problem).SetSlotCount(0x80000);
   m_nYesNoAnswer = IDCANCEL;
   Command(CMD_PRECALCULATE);
   ASSERT_TRUE(IsPrecalculationRunning());
   EXPECT_EQ(problem->m_Settings.m_uiMaxMemRatioForTempReg, 3u);
   EXPECT_LT(GetTemporaryRegister(problem).m_Quota.m_ullMemoryLimit, limit);
+  EXPECT_EQ(GetTemporaryRegister(problem).m_uiSlotCount, 16384u);
   Command(CMD_PAUSE);
   EXPECT_EQ(problem->State(), TSolveState::Pause);
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
@@ -104,6 +107,10 @@ TEST_F(PrecalcWindow, ThePauseHoldsItAndTheTemporaryRegisterGivesWay) {
   EXPECT_EQ(m_vMessages.back().m_sText, "Success");
   EXPECT_EQ(problem->m_Settings.m_uiMaxMemRatioForTempReg, ratio);
   EXPECT_EQ(GetTemporaryRegister(problem).m_Quota.m_ullMemoryLimit, limit);
+  // The slots come back with the start of the next solve.
+  StartSolve(problem, TSolveStart::Search);
+  EXPECT_EQ(GetTemporaryRegister(problem).m_uiSlotCount,
+            CopiedRegisterSlotCount(problem->m_nPlies, problem->m_Settings.m_ullTempRegMemLimitMB));
 }
 
 TEST_F(PrecalcWindow, RefusalsAndFailuresAreTold) {

@@ -230,35 +230,30 @@ TEST(ChessProblem, CopiedRegisterSlotCount) {
 }
 
 // The copy's temporary register is its own: owned by the copy, accepting
-// short results, sized by the root plies, and empty of the source's entries;
-// a problem assigned over keeps what its register held.
-TEST(ChessProblem, CopyHasItsOwnTemporaryRegisterSizedByThePlies) {
+// short results, empty of the source's entries and without slots until the
+// start of the copy's solve sizes it; a problem assigned over keeps what its
+// register held, at its size.
+TEST(ChessProblem, CopyHasItsOwnTemporaryRegister) {
   TEngineSettings settings;
   settings.m_ullTempRegMemLimitMB = 4096;
-  const struct {
-    std::uint16_t m_usRootPlies;
-    std::uint32_t m_uSlots;
-  } cases[] = {{5, 0x4000}, {15, 0x80000}, {23, 0x80000}};
-  for (const auto& c : cases) {
-    TChessProblem source(settings);
-    ASSERT_TRUE(SetUpPosition(*source.m_pStartBoard, "4k3/8/8/8/8/8/8/R3K3 w", c.m_usRootPlies));
-    TAggregatedTemporaryChessboardRegister& sourceReg = GetTemporaryRegister(&source);
-    sourceReg.SetSlotCount(0x4000);
-    sourceReg.Insert(3, source.m_pStartBoard, true);
-    ASSERT_EQ(sourceReg.GetElementsIn(), 1u);
-
-    TChessProblem copy(source);
-    const TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(&copy);
-    ASSERT_NE(reg, nullptr) << c.m_usRootPlies;
-    EXPECT_NE(reg, &sourceReg);
-    EXPECT_EQ(reg->m_pProblem, &copy);
-    EXPECT_EQ(reg->m_bStoreShortResults.load(), 1);
-    EXPECT_EQ(reg->m_uiSlotCount, c.m_uSlots) << c.m_usRootPlies;
-    EXPECT_EQ(reg->GetElementsIn(), 0u);
-  }
-
   TChessProblem source(settings);
-  ASSERT_TRUE(SetUpPosition(*source.m_pStartBoard, "4k3/8/8/8/8/8/8/R3K3 w", 5));
+  ASSERT_TRUE(SetUpPosition(*source.m_pStartBoard, "4k3/8/8/8/8/8/8/R3K3 w", 15));
+  TAggregatedTemporaryChessboardRegister& sourceReg = GetTemporaryRegister(&source);
+  sourceReg.SetSlotCount(0x4000);
+  sourceReg.Insert(3, source.m_pStartBoard, true);
+  ASSERT_EQ(sourceReg.GetElementsIn(), 1u);
+
+  TChessProblem copy(source);
+  const TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(&copy);
+  ASSERT_NE(reg, nullptr);
+  EXPECT_NE(reg, &sourceReg);
+  EXPECT_EQ(reg->m_pProblem, &copy);
+  EXPECT_EQ(reg->m_bStoreShortResults.load(), 1);
+  EXPECT_EQ(reg->m_uiSlotCount, 0u);
+  EXPECT_EQ(reg->GetElementsIn(), 0u);
+  EXPECT_EQ(sourceReg.m_uiSlotCount, 0x4000u);
+  EXPECT_EQ(sourceReg.GetElementsIn(), 1u);
+
   TChessProblem target(settings);
   ASSERT_TRUE(SetUpPosition(*target.m_pStartBoard, "4k3/8/8/8/8/8/8/R3K3 w", 5));
   TAggregatedTemporaryChessboardRegister& kept = GetTemporaryRegister(&target);
@@ -269,8 +264,8 @@ TEST(ChessProblem, CopyHasItsOwnTemporaryRegisterSizedByThePlies) {
   EXPECT_EQ(FindTemporaryRegister(&target), &kept);
   EXPECT_EQ(kept.m_pProblem, &target);
   EXPECT_EQ(kept.m_bStoreShortResults.load(), 1);
-  EXPECT_EQ(kept.m_uiSlotCount, 0x4000u);
-  EXPECT_EQ(kept.GetElementsIn(), 1u);  // its entries survive the resizing
+  EXPECT_EQ(kept.m_uiSlotCount, 0x1000u);
+  EXPECT_EQ(kept.GetElementsIn(), 1u);
 }
 
 TEST(ChessProblem, KnownProblemIsFoundByItsStartPlacement) {

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "attached_problem.h"
 #include "board/evasions.h"
 #include "board/heuristics_entry_calls.h"
 #include "board/heuristics_key.h"
@@ -251,6 +252,7 @@ TEST_F(RestrictedVerification, TheRootsPassesFindTheKeyTheRestrictedVerification
   Pass(kPassWord, 1);
   TMoveList found;
   found.m_bUnique = 1;
+  StartFreshSolve(m_Root.get());
   const std::int8_t result = SolveProblemRoot(m_Root.get(), kPlies, &found, false, false, true, false, true, 1);
   AttachSolveControl(m_Root.get(), nullptr);
   m_Root->m_pProblem = nullptr;

@@ -53,6 +53,7 @@ TRootRun SolveAll(TChessboard* b, int plies, bool freshRegister, bool clearOnSta
   b->m_iHeuristicsKey = ComputeHeuristicsKey(b);
   TMoveList found;
   found.m_bUnique = 1;
+  StartFreshSolve(b);
   const std::int8_t r = SolveProblemRoot(b, plies, &found, false, false, freshRegister, false, true, 1);
   return {r, Texts(found)};
 }

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "precalc/lz4_block_format.h"
 #include "recording_host.h"
@@ -123,6 +124,27 @@ TEST_F(TmpRegFile, CompressedAndPlainFilesLoadIntoTheSameEntries) {
   LoadTempRegister(packed.get(), Path("packed.tmpReg"), true);
   EXPECT_EQ(ContentsOf(GetTemporaryRegister(plain.get())), ContentsOf(GetTemporaryRegister(packed.get())));
   EXPECT_TRUE(m_Host.m_vMessages.empty()) << "a quiet load of sound data shows nothing";
+}
+
+TEST_F(TmpRegFile, ALoadSizesTheRegisterAsASolveOfTheProblemsPliesDoes) {
+  auto source = HostedProblem(10);
+  const TRegisterContents expected = FillMixed(GetTemporaryRegister(source.get()), 300);
+  ASSERT_EQ(SaveTempRegister(nullptr, source.get(), Path("sized.tmpReg"), true, false), TMPREG_SAVED);
+  // 10 moves and 4 moves: a large and a small register, from a small and a large one.
+  for (const auto& [moves, slots] : {std::pair<std::uint16_t, std::uint32_t>{10, 0x400}, {4, 0x80000}}) {
+    SCOPED_TRACE(moves);
+    auto target = HostedProblem(moves, slots);
+    TAggregatedTemporaryChessboardRegister& reg = GetTemporaryRegister(target.get());
+    LoadTempRegister(target.get(), Path("no such file.tmpReg"), true);
+    EXPECT_EQ(reg.m_uiSlotCount, slots) << "a file that cannot be opened leaves the register as it was";
+    ASSERT_TRUE(LoadTempRegister(target.get(), Path("sized.tmpReg"), true).m_bValid);
+    const std::uint32_t solveSlots =
+        CopiedRegisterSlotCount(target->m_nPlies, target->m_Settings.m_ullTempRegMemLimitMB);
+    EXPECT_EQ(reg.m_uiSlotCount, solveSlots);
+    EXPECT_EQ(reg.m_Table.m_uiSlotCount, solveSlots);
+    for (const auto& [key, sub] : reg.m_mapDoubtful) EXPECT_EQ(sub->m_Table.m_uiSlotCount, solveSlots);
+    EXPECT_EQ(ContentsOf(reg), expected);
+  }
 }
 
 TEST_F(TmpRegFile, EmptyRegisterOfFivePliesIsThreeMarkers) {
@@ -314,7 +336,7 @@ TEST_F(TmpRegFile, AFileMayBringOnlyBoundedlyManyHeuristicsKeys) {
   WriteFileBytes(Path("keys.tmpReg"), bytes);
   auto target = HostedProblem(5, 16);
   TTmpRegLoadStatistics statistics;
-  EXPECT_FALSE(LoadTempRegisterFile(GetTemporaryRegister(target.get()), Path("keys.tmpReg"), 16, statistics));
+  EXPECT_FALSE(LoadIntoSized(GetTemporaryRegister(target.get()), Path("keys.tmpReg"), 16, statistics));
   EXPECT_EQ(GetTemporaryRegister(target.get()).m_mapDoubtful.size(), TMPREG_MAX_SUBREGISTERS);
   EXPECT_EQ(statistics.m_ullDropped, 40u);
 }
@@ -349,7 +371,7 @@ TEST_F(TmpRegFile, BrokenFilesGiveAnErrorNamingTheFile) {
     auto target = HostedProblem(10);
     TTmpRegLoadStatistics statistics;
     try {
-      LoadTempRegisterFile(GetTemporaryRegister(target.get()), path, 0x400, statistics);
+      LoadIntoSized(GetTemporaryRegister(target.get()), path, 0x400, statistics);
       ADD_FAILURE() << "no error";
     } catch (const TTmpRegFileError& error) {
       EXPECT_EQ(error.Path(), path);
@@ -378,14 +400,14 @@ TEST_F(TmpRegFile, UncompressedSizeIsCheckedBeforeAnythingIsAllocated) {
   GetTemporaryRegister(small.get()).m_Quota.m_ullMemoryLimit = imageSize - 1;
   TTmpRegLoadStatistics statistics;
   try {
-    LoadTempRegisterFile(GetTemporaryRegister(small.get()), path, 0x400, statistics);
+    LoadIntoSized(GetTemporaryRegister(small.get()), path, 0x400, statistics);
     ADD_FAILURE() << "no error";
   } catch (const TTmpRegFileError& error) {
     EXPECT_EQ(std::string(error.what()), tooLarge);
   }
   EXPECT_EQ(GetTemporaryRegister(small.get()).GetElementsIn(), 0u);
   GetTemporaryRegister(small.get()).m_Quota.m_ullMemoryLimit = imageSize;
-  EXPECT_TRUE(LoadTempRegisterFile(GetTemporaryRegister(small.get()), path, 0x400, statistics));
+  EXPECT_TRUE(LoadIntoSized(GetTemporaryRegister(small.get()), path, 0x400, statistics));
 
   // A header claiming more than the register may hold is refused before the
   // decoder sees it.
@@ -395,7 +417,7 @@ TEST_F(TmpRegFile, UncompressedSizeIsCheckedBeforeAnythingIsAllocated) {
   auto target = HostedProblem(10);
   GetTemporaryRegister(target.get()).m_Quota.m_ullMemoryLimit = std::uint64_t{1} << 30;
   try {
-    LoadTempRegisterFile(GetTemporaryRegister(target.get()), path, 0x400, statistics);
+    LoadIntoSized(GetTemporaryRegister(target.get()), path, 0x400, statistics);
     ADD_FAILURE() << "no error";
   } catch (const TTmpRegFileError& error) {
     EXPECT_EQ(std::string(error.what()), tooLarge);

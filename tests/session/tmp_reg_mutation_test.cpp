@@ -108,7 +108,7 @@ TEST_P(TmpRegMutation, DamagedFilesNeverCrashTheLoad) {
     SetEntryQuota(target, 100000);
     TTmpRegLoadStatistics statistics;
     try {
-      if (!LoadTempRegisterFile(target, path, SLOTS, statistics)) ++damaged;
+      if (!LoadIntoSized(target, path, SLOTS, statistics)) ++damaged;
     } catch (const TTmpRegFileError& error) {
       ++refused;
       EXPECT_EQ(error.Path(), path);

@@ -16,6 +16,7 @@
 #include "register/register_log_directory.h"
 #include "register_test_support.h"
 #include "session/tmp_reg_format.h"
+#include "session/tmp_reg_reader.h"
 
 namespace register_test {
 
@@ -58,6 +59,13 @@ inline std::unique_ptr<TChessProblem> MakeRegisterProblem(std::uint16_t moves, s
   GetTemporaryRegister(problem.get()).SetSlotCount(slots);
   SetEntryQuota(GetTemporaryRegister(problem.get()), 1000000);
   return problem;
+}
+
+// The register given the slots, then the file merged into it.
+inline bool LoadIntoSized(TAggregatedTemporaryChessboardRegister& reg, const std::string& path, std::uint32_t slots,
+                          TTmpRegLoadStatistics& statistics) {
+  reg.SetSlotCount(slots);
+  return LoadTempRegisterFile(reg, path, statistics);
 }
 
 inline std::string ReadFileBytes(const std::filesystem::path& path) {

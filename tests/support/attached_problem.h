@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "board/search_context.h"
 #include "board/solve_control.h"
 #include "problem/chess_problem.h"
 
@@ -28,3 +29,8 @@ class TAttachedProblem {
   TChessProblem m_Problem;
   TChessboard* m_pBoard;
 };
+
+// What the start of a solve gives a true root before the search enters it:
+// a fresh solver state (a new context's is not one), the line's pointers
+// kept.
+inline void StartFreshSolve(TChessboard* board) { ResetSolverState(board->m_pSearchContext->m_State, 1); }

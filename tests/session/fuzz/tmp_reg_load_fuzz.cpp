@@ -36,9 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   reg.m_Quota.m_uiCapacity = CAPACITY;
   reg.m_Quota.m_ullUsableBytes = std::uint64_t{1} << 32;
   reg.m_Quota.m_ullMemoryLimit = std::uint64_t{1} << 26;
+  reg.SetSlotCount(SLOTS);
   TTmpRegLoadStatistics statistics;
   try {
-    LoadTempRegisterFile(reg, path, SLOTS, statistics);
+    LoadTempRegisterFile(reg, path, statistics);
   } catch (const TTmpRegFileError&) {
     // A damaged file is an answer, not a fault.
   }

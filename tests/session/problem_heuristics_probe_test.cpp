@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "board/chessboard.h"
-#include "heuristics/choice/problem_heuristics_probe.h"
 #include "move_test_helpers.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
+#include "session/problem_heuristics_probe.h"
 
 namespace {
 
