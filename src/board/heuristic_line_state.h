@@ -1,10 +1,13 @@
 #pragma once
 // THeuristicLineState: what the tests of the special heuristics keep along
 // the line a thread searches, one record per writer. Each record's comment
-// names the folder that writes it (and, where another still steps in, which
-// and why); every other folder only reads it. The kernel's zeroing and
-// initial values (board/search_context.cpp) are the one change made outside
-// a record's writers. New state of the heuristics goes into the heuristics'
+// names the one folder that writes it; another folder that needs a change
+// calls the small routine its writer exports, and every other folder only
+// reads it. The kernel's zeroing and initial values
+// (board/search_context.cpp) are the one change made outside a record's
+// writers; copying a record whole (a thread's clone, the backup and restore
+// of the state around an edit) is the kernel's copy of the state, not a
+// write of its fields. New state of the heuristics goes into the heuristics'
 // own records (heuristics/common/heuristic_parameters.h), not here.
 
 #include <cstdint>
@@ -17,39 +20,53 @@
 
 struct TChessboard;
 
-// The kept-blocked list of SH_DONTLETFIGUREUNBLOCK. Writer: the heuristics
-// (the choice, the relaxation, the reply checks and the candidate filter
-// build, shorten and restore it); besides them the kernel's list routines
-// (board/heuristics_key.h) add and remove one square at a time, also for the
-// predicates, the root preparation (search) stores the list the relaxation
-// finds, and the solve pass (problem) clears the root mark.
+// The kept-blocked list of SH_DONTLETFIGUREUNBLOCK. Writer: the board. Its
+// list routines (board/heuristics_key.h) add and remove one square at a
+// time; the heuristics, the window's heuristics dialog, the search's root
+// preparation and the solve pass build, shorten, restore and mark it
+// through the small steps of board/kept_blocked_list.h. The one write made
+// elsewhere: the reply checks' selection of the kept figures fills the
+// listed squares in place (SelectKeptBlockedSquares), as it reads the list
+// while it chooses.
 struct TKeptBlockedLine {
   std::uint8_t m_ucKeptBlockedCount;
   std::uint8_t m_ucKeptBlockedListedSquares[8];
   std::uint8_t m_ucKeptBlockedRootSquares[8];
-  // No step of the program sets these two; they keep the reset's false.
-  bool m_bKeptBlockedEffective;
-  bool m_bTryDontLetFigureUnblockFirst;
   bool m_bKeptBlockedPawnsAllowed;
   bool m_bKeptBlockedSetAtRoot;
-  std::uint8_t m_ucKeptBlockedCountByKind[4];  // listed queens, rooks, bishops, knights when set up
   std::uint16_t m_usKeptBlockedStartPlies;
+};
+
+// What the selection of the kept figures keeps beside the list. Writer: the
+// heuristics (the reply checks' selection counts the listed figures by kind
+// when it sets the list up, and their dynamic rule adds its figures).
+struct TKeptBlockedSelection {
+  std::uint8_t m_ucKeptBlockedCountByKind[4];  // listed queens, rooks, bishops, knights when set up
   TShortSquareList m_DynamicKeptBlockedList;
 };
 
 // The deferred edge checks: the ply from which they run again, and the
-// promotion and key-figure tests of make-move. Writer: the kernel's
-// make-move (board/make_black_move.cpp); the heuristics' edge rules move the
-// ply on when they defer a check themselves, and the snapshot restores it.
+// key-figure test of make-move. Writer: the board (make-move, and the two
+// routines below, through which the heuristics' edge rules defer a check
+// and their snapshot's restore puts the ply back).
 struct TEdgeCheckLine {
   std::uint16_t m_usDeferCheckFromPly;
-  std::uint8_t m_ucPromotionSeen;
   bool m_bKeyFigureTestRunning;
 };
 
-// The single-queen-mate pattern. Writer: the search (its single-queen-mate
-// search) once the kernel's switch (board/single_queen_mate_switch.cpp) has
-// set the pattern up.
+// The edge checks wait two plies a move for `moves` moves, but never past
+// the last ply.
+inline void DeferEdgeChecks(TEdgeCheckLine& edge, int pliesLeft, int moves) {
+  const int fromPly = pliesLeft - 2 * moves;
+  edge.m_usDeferCheckFromPly = static_cast<std::uint16_t>(fromPly > 1 ? fromPly : 1);
+}
+inline void RestoreDeferredEdgeChecks(TEdgeCheckLine& edge, std::uint16_t fromPly) {
+  edge.m_usDeferCheckFromPly = fromPly;
+}
+
+// The single-queen-mate pattern. Writer: the board (its switch sets the
+// pattern up; the search's single-queen-mate search resets it and tries its
+// key squares through the switch's routines, board/single_queen_mate_switch.h).
 struct TSingleQueenMateLine {
   std::uint32_t m_uiSingleQueenMateSquares;
   std::uint8_t m_ucSingleQueenMateIndex;
@@ -69,9 +86,9 @@ struct TSeaSnakeLine {
   TSeaSnakeLists m_SeaSnakeLists;
 };
 
-// The pieces the square probe maps follow. Writer: heuristics/sea_snake
-// names them when it finds the pattern; the search's map builder
-// (search/square_probe_map.cpp) sets the result byte of each map it builds.
+// The pieces the square probe maps follow. Writer: heuristics/sea_snake,
+// which names them when it finds the pattern (the search's map builder
+// writes its result byte into a copy).
 struct TSquareProbeTracking {
   std::uint8_t m_ucTrackedPiece[6];
   // Which king-walk probe builds square probe maps: 0 the third, 1 the
@@ -109,14 +126,18 @@ struct TStoredWhiteMoves {
 };
 
 // The candidate filter's probes. Writer: the heuristics (the filter's root
-// probes and one-move evaluation, the few-men choice); the search's
-// evaluation of the root moves on several threads leaves the probe depth as
-// one thread would.
+// probes, the few-men choice).
 struct TFilterProbeLine {
   std::uint8_t m_ucCaptureKnightState;
   bool m_bRegisterProbeSearch;
-  // Plies the one-move evaluation of a White candidate allows the quicker-mate
-  // probe of the positions after it (0xFFFF: no bound).
+};
+
+// Plies the one-move evaluation of a White candidate allows the quicker-mate
+// probe of the positions after it (0xFFFF: no bound). Writer: the search
+// (BoundEvaluationProbes, search/quicker_mate_depth.h), called by the
+// candidate filter's evaluation; the search's evaluation of the root moves
+// on several threads leaves the bound as one thread would.
+struct TEvaluationProbeBound {
   std::uint16_t m_usEvaluationProbeDepth;
 };
 
@@ -126,22 +147,26 @@ struct TBlackKingFlights {
   std::uint8_t m_ucBlackKingFlightSquares[8];
 };
 
-// The Black figure last found able to move. Writer: the mobility probes of
-// the predicates (predicates/move_finders.cpp) and of the choice.
+// The Black figure last found able to move. Writer: the predicates
+// (NoteMovableBlackFigure, predicates/move_finders.h), for their mobility
+// probe and the choice's.
 struct TMobilityProbeLine {
   std::uint8_t m_ucMovableBlackFigureSquare;
 };
 
 // The key White figure's current square during a light search (255 none),
-// kept while SH_KEYWHITEFIGURE names a figure. Writer: the search (its light
-// mate search follows the figure); the scorer sets it at the nodes it scores.
+// kept while SH_KEYWHITEFIGURE names a figure. Writer: the search
+// (FollowKeyWhiteFigure, search/light_mate_search.h): its light mate search
+// follows the figure, and the scorer sets it through it at the nodes it
+// scores.
 struct TLightSearchLine {
   std::uint8_t m_ucKeyWhiteFigureNow;
 };
 
 // Fields the rules read but no step of the program writes: they keep the
 // reset's values (goal square -1, no avoided or special squares, no rook
-// pawn pattern), and the tests set them to reach the rules behind them.
+// pawn pattern, the kept-blocked rule neither in force at once nor tried
+// first), and the tests set them to reach the rules behind them.
 struct TUnwrittenLineFields {
   std::int8_t m_cGoalSquare;
   TMove m_GoalFirstMove;
@@ -151,6 +176,10 @@ struct TUnwrittenLineFields {
   // the king-walk mate test with success.
   TShortSquareList m_SpecialSquares;
   bool m_bRookPawnPattern;
+  // Whether the kept-blocked rule is in force at once, and whether Black's
+  // node tries the kept figures' moves first.
+  bool m_bKeptBlockedEffective;
+  bool m_bTryDontLetFigureUnblockFirst;
 };
 
 // One member per record; the heuristics' own ones are owned records (one
@@ -160,7 +189,9 @@ struct THeuristicLineState {
   TSingleQueenMateLine m_SingleQueenMate;
   TEdgeCheckLine m_EdgeChecks;
   TFilterProbeLine m_FilterProbes;
+  TEvaluationProbeBound m_EvaluationProbes;
   TKeptBlockedLine m_KeptBlocked;
+  TKeptBlockedSelection m_KeptSelection;
   TQueenLineRecord m_QueenLine;
   TOwnedRecord<TSeaSnakeLine> m_SeaSnakeLine;
   TSquareProbeTracking m_Tracking;

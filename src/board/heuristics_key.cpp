@@ -66,7 +66,7 @@ u32 KeptBlockedPart(const TChessboard* board, const TSearchStatePlain& st) {
       d += 6;
     }
   }
-  a += Bit(st.m_HeuristicLine.m_KeptBlocked.m_bKeptBlockedEffective);
+  a += Bit(st.m_HeuristicLine.m_Unwritten.m_bKeptBlockedEffective);
   if (!atRoot) a = d == 0 ? a * 2 + 1 : Shl(a, d + 1) + m;
   return a;
 }

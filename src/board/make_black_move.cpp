@@ -111,17 +111,15 @@ void DeferEdgeHeuristics(TChessboard* b, const TMove& move) {
   if ((sh & SH_KEEPKINGWITHINEXTEDGE) && edge > 1) b->m_usStateFlags |= SF_EDGE_DEFERRED;
   if (b->m_usStateFlags & SF_EDGE_DEFERRED) {
     RecomputeKey(b);
-    const int fromPly = static_cast<int>(b->m_usPliesLeft) - 2 * static_cast<int>(st.m_Heuristics->m_usDeferCheckMoves);
-    st.m_HeuristicLine.m_EdgeChecks.m_usDeferCheckFromPly = static_cast<std::uint16_t>(fromPly > 1 ? fromPly : 1);
+    DeferEdgeChecks(st.m_HeuristicLine.m_EdgeChecks, b->m_usPliesLeft, st.m_Heuristics->m_usDeferCheckMoves);
   }
 }
 
 // Step 3 for a promotion: the new man with its counts. Out of line, as the
 // other rare steps below, so that the quiet move's code stays short.
-[[gnu::noinline]] void PlaceBlackPromotion(TChessboard* b, TSearchStatePlain& st, const TMove& move, int to) {
+[[gnu::noinline]] void PlaceBlackPromotion(TChessboard* b, const TMove& move, int to) {
   b->m_ucSquares[to] = static_cast<TFigureCode>(move.PromotionKind() | BLACK);
   UpdateCountsAfterBlackPromotion(b, move);
-  st.m_HeuristicLine.m_EdgeChecks.m_ucPromotionSeen = 0;
   if ((b->m_usStateFlags & SF_BLACK_PROMOTIONS) != SF_BLACK_PROMOTIONS) ++b->m_usStateFlags;
 }
 
@@ -272,7 +270,7 @@ template <TBlackMaker Maker>
   // Step 3: place the man, or what it becomes. The count update reads the from-square (a 0xA2 was never counted), so it
   // runs before the square is emptied.
   if (promotion != 0) [[unlikely]]
-    PlaceBlackPromotion(b, st, move, to);
+    PlaceBlackPromotion(b, move, to);
   else
     b->m_ucSquares[to] = moving;
   b->m_ucSquares[from] = EMPTY;

@@ -33,7 +33,7 @@ void SetInitialValues(TSearchStatePlain& p) {
   h.m_QueenLine.m_cQueenLineSquare = -1;
   h.m_QueenLine.m_ucQueenLineMarkSquare = 0xFF;
   // No bound until the one-move evaluation of the candidate filter sets one.
-  h.m_FilterProbes.m_usEvaluationProbeDepth = 0xFFFF;
+  h.m_EvaluationProbes.m_usEvaluationProbeDepth = 0xFFFF;
   p.m_Thread.m_shForkGuard = -1;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "board/chessboard.h"
+#include "board/kept_blocked_list.h"
 #include "board/line_rights.h"
 #include "board/move_text.h"
 #include "board/plain_make_moves.h"
@@ -460,13 +461,13 @@ bool ApplyLossAndPromotionHeuristics(TChessboard* board, const THeuristicsFields
 bool ReadKeptBlockedList(TChessboard* board, const THeuristicsFields& f, const THeuristicsMessage& say) {
   THeuristicsEdit edit(board);
   const TEditedHeuristics st = EditedHeuristics(edit);
+  TKeptBlockedLine& list = st.m_HeuristicLine.m_KeptBlocked;
   int count = 0;
   for (int i = 0; i < 8; ++i) {
-    st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[i] =
-        st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedRootSquares[i] = kEmptySquare;
+    SetKeptBlockedEntry(list, i, kEmptySquare, kEmptySquare);
     board->m_ucKeptBlockedSquares[i] = kEmptySquare;
   }
-  st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount = 0;
+  SetKeptBlockedCount(list, 0);
   for (int i = 1; i <= 8; ++i) {
     const std::string name = "Figure not let unblock #" + std::to_string(i);
     const std::uint8_t square = ReadSquareField(f, HD_UNBLOCK_FIRST + i - 1, name, i > 1, say);
@@ -476,19 +477,17 @@ bool ReadKeptBlockedList(TChessboard* board, const THeuristicsFields& f, const T
       say(T("Niewłaściwe pole:", "Improper field:", "Невідповідне поле:") + " " + name);
       return false;
     }
-    st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[count] =
-        st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedRootSquares[count] = square;
+    SetKeptBlockedEntry(list, count, square, square);
     board->m_ucKeptBlockedSquares[count] = square;
     ++count;
   }
-  st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount = static_cast<std::uint8_t>(count);
+  SetKeptBlockedCount(list, count);
   // Pawns are looked for on the root board of the line.
   const TChessboard* root = board->m_usPliesLeft == board->m_usRootPlies ? board : LineRootOf(board);
   bool pawn = false;
-  for (int i = 0; i < count; ++i)
-    pawn |= root->m_ucSquares[st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[i]] == BLACK_PAWN;
-  st.m_HeuristicLine.m_KeptBlocked.m_bKeptBlockedPawnsAllowed = pawn;
-  st.m_HeuristicLine.m_KeptBlocked.m_bKeptBlockedSetAtRoot = true;
+  for (int i = 0; i < count; ++i) pawn |= root->m_ucSquares[list.m_ucKeptBlockedListedSquares[i]] == BLACK_PAWN;
+  AllowKeptBlockedPawns(list, pawn);
+  SetKeptBlockedAtRoot(list, true);
   return true;
 }
 

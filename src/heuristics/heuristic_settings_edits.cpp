@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "board/heuristics_key.h"
+#include "board/kept_blocked_list.h"
 #include "board/special_heuristic_bits.h"
 #include "heuristics/common/heuristic_parameters.h"
 #include "heuristics/common/heuristic_settings_writer.h"
@@ -65,12 +66,8 @@ void RestoreHeuristicsFromSnapshot(TChessboard* board, const THeuristicSnapshot&
   f.m_bForcedMateCycleTwice = s.m_bForcedMateCycleTwice;
   f.m_bForcedMateInitialEdgePass = s.m_bForcedMateInitialEdgePass;
   THeuristicLineState& line = state.m_HeuristicLine;
-  line.m_KeptBlocked.m_ucKeptBlockedCount = s.m_ucUnblockCount;
-  std::memcpy(line.m_KeptBlocked.m_ucKeptBlockedListedSquares, s.m_ucUnblockSquares,
-              sizeof line.m_KeptBlocked.m_ucKeptBlockedListedSquares);
-  std::memcpy(line.m_KeptBlocked.m_ucKeptBlockedRootSquares, s.m_ucUnblockRootSquares,
-              sizeof line.m_KeptBlocked.m_ucKeptBlockedRootSquares);
-  line.m_EdgeChecks.m_usDeferCheckFromPly = s.m_usDeferCheckFromPly;
+  RestoreKeptBlockedList(line.m_KeptBlocked, s.m_ucUnblockCount, s.m_ucUnblockSquares, s.m_ucUnblockRootSquares);
+  RestoreDeferredEdgeChecks(line.m_EdgeChecks, s.m_usDeferCheckFromPly);
   // Squares entered by hand stand whatever the board's own choice found.
   if (s.m_bSeaSnakeManualSquares) {
     c.m_bSeaSnakeManualSquares = true;

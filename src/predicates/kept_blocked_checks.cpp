@@ -26,7 +26,7 @@ bool KnightBoxingTest(TChessboard* board, int file, int rank) {
 
 std::uint8_t CountMarked(TChessboard* board, TKeptKind kind, TFigureCode rootCode, TBoxingTest test) {
   const TSearchStatePlain& state = board->m_pSearchContext->m_State.m_Plain;
-  const std::uint8_t stored = state.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCountByKind[kind];
+  const std::uint8_t stored = state.m_HeuristicLine.m_KeptSelection.m_ucKeptBlockedCountByKind[kind];
   if (board->m_usPliesLeft == board->m_usRootPlies || stored == 0) return stored;
   const TChessboard* root = state.m_Line.m_pRootNode;
   std::uint8_t count = 0;

@@ -80,7 +80,7 @@ std::uint8_t ClosingTest(const TChessboard* board, int listed, int from) {
 
 std::uint8_t DoesMoveUnblockListedFigure(const TChessboard* board, int from, int to) {
   const TSearchStatePlain& state = board->m_pSearchContext->m_State.m_Plain;
-  const bool effective = state.m_HeuristicLine.m_KeptBlocked.m_bKeptBlockedEffective;
+  const bool effective = state.m_HeuristicLine.m_Unwritten.m_bKeptBlockedEffective;
   for (int i = 0; i < state.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount && i < 8; ++i) {
     // Step 1: the figure's square (in effective mode where it stands now, a freed slot skipped); the mover is not one.
     const int listed = state.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[i];

@@ -205,8 +205,7 @@ std::uint8_t FindMovableBlackFigure(TChessboard* board) {
     }
     if (movable) {
       if (board->m_pSearchContext != nullptr)
-        board->m_pSearchContext->m_State->m_HeuristicLine.m_Mobility.m_ucMovableBlackFigureSquare =
-            static_cast<std::uint8_t>(s);
+        NoteMovableBlackFigure(board->m_pSearchContext->m_State->m_HeuristicLine.m_Mobility, s);
       return 1;
     }
   }

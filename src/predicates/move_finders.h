@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "board/heuristic_line_state.h"
 #include "board/move.h"
 
 // Some White man other than the king can legally move onto the empty square
@@ -37,6 +38,12 @@ std::uint8_t CountMovableWhiteMen(TChessboard* board);
 // m_ucMovableBlackFigureSquare and 1 is returned, else 0. With White to
 // move: after a White pass.
 std::uint8_t FindMovableBlackFigure(TChessboard* board);
+
+// The line's note of the Black figure last found able to move; the choice's
+// counts note theirs through it too.
+inline void NoteMovableBlackFigure(TMobilityProbeLine& line, int square) {
+  line.m_ucMovableBlackFigureSquare = static_cast<std::uint8_t>(square);
+}
 
 // Steps of the Black king from the square to an empty square of the centre
 // (files c to f, ranks 3 to 6), 64 when unreachable; may take a White man on

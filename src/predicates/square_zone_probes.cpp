@@ -117,7 +117,7 @@ bool IsDynamicBlockedFigureNearSquareUnguarded(const TChessboard* board, int squ
   for (int i = 0; i < count; ++i) {
     const std::uint8_t s = board->m_ucKeptBlockedSquares[i];
     if (s == NO_KEPT_BLOCKED_SQUARE || KingDistance(s, square) > 1) continue;
-    if (!state->m_HeuristicLine.m_KeptBlocked.m_DynamicKeptBlockedList.Contains(
+    if (!state->m_HeuristicLine.m_KeptSelection.m_DynamicKeptBlockedList.Contains(
             state->m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[i]))
       continue;
     if (!IsSquareAttackedByBlack(board, FileOf(s), RankOf(s))) return true;

@@ -6,6 +6,7 @@
 
 #include "board/fen_placement.h"
 #include "board/heuristics_key.h"
+#include "board/kept_blocked_list.h"
 #include "board/search_context.h"
 #include "board/search_hooks.h"
 #include "board/special_heuristic_bits.h"
@@ -126,7 +127,7 @@ TChessboard* PrepareSolvePass(TChessProblem* problem, std::uint8_t threadsReques
   // Step 7: the kept-blocked list starts unset at the root.
   TChessboard* start = problem->m_pStartBoard;
   if (start->m_pSearchContext != nullptr)
-    start->m_pSearchContext->m_State->m_HeuristicLine.m_KeptBlocked.m_bKeptBlockedSetAtRoot = false;
+    SetKeptBlockedAtRoot(start->m_pSearchContext->m_State->m_HeuristicLine.m_KeptBlocked, false);
   return start;
 }
 

@@ -224,7 +224,7 @@ template <int NodeKind, bool LogMoves>
   constexpr bool kProbe = NodeKind == 0;
   const TSearchStatePlain& st = StateOf(node);
   if (node->m_usPliesLeft >= 17 && node->m_usRootPlies - node->m_usPliesLeft < 7 &&
-      st.m_HeuristicLine.m_KeptBlocked.m_bTryDontLetFigureUnblockFirst && AreMarkedBlackFiguresStillBlocked(child)) {
+      st.m_HeuristicLine.m_Unwritten.m_bTryDontLetFigureUnblockFirst && AreMarkedBlackFiguresStillBlocked(child)) {
     const std::uint32_t sh = child->m_uiSpecialHeuristics;
     const std::int32_t key = child->m_iHeuristicsKey;
     child->m_uiSpecialHeuristics |= SH_DONTLETFIGUREUNBLOCK;

@@ -239,7 +239,7 @@ int FindMateLightWhite(TChessboard* board, std::uint16_t budget) {
   // Step 4: track the key White figure's square.
   const std::uint8_t key = KeyWhiteFigureSquare(b);
   if (static_cast<std::int8_t>(st.m_Heuristics->m_ucKeyWhiteFigureSquare) >= 0)
-    st.m_HeuristicLine.m_LightSearch.m_ucKeyWhiteFigureNow = key;
+    FollowKeyWhiteFigure(st.m_HeuristicLine.m_LightSearch, key);
   // Step 5: no White move refutes the line.
   if (count == 0) return refuted;
   // Step 6: a move whose Black half is not refuted mates; repetitions and cuts keep
@@ -268,7 +268,7 @@ int FindMateLightWhite(TChessboard* board, std::uint16_t budget) {
         doubtful = true;
         continue;
       }
-      st.m_HeuristicLine.m_LightSearch.m_ucKeyWhiteFigureNow = move.m_ucFrom == key ? move.m_ucTo : key;
+      FollowKeyWhiteFigure(st.m_HeuristicLine.m_LightSearch, move.m_ucFrom == key ? move.m_ucTo : key);
     }
     const int reply = FindMateLightBlack(child, static_cast<std::uint16_t>(budget - 1));
     if (reply == LIGHT_NOT_REFUTED) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "board/heuristic_line_state.h"
 #include "board/move.h"
 
 // Result codes of both halves.
@@ -35,3 +36,7 @@ std::uint8_t ProbeRegisterForLightSearch(TChessboard* board, std::uint16_t budge
 // captures, same castling rights when both could castle), when it has the
 // board's parity, is not 0 and lies within the stipulation; else 0.
 std::uint16_t RepeatedPositionPlies(const TChessboard* board);
+
+// Where the key White figure stands now on the line (255 none). The light
+// search follows the figure; the scorers set it at the nodes they score.
+inline void FollowKeyWhiteFigure(TLightSearchLine& line, std::uint8_t square) { line.m_ucKeyWhiteFigureNow = square; }

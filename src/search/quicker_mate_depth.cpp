@@ -141,7 +141,7 @@ std::uint16_t QuickerMateDepth(TChessboard* board, bool outermost, bool* decline
         return 0;
       }
     } else {
-      d = Min(d, board->m_pSearchContext->m_State->m_HeuristicLine.m_FilterProbes.m_usEvaluationProbeDepth);
+      d = Min(d, board->m_pSearchContext->m_State->m_HeuristicLine.m_EvaluationProbes.m_usEvaluationProbeDepth);
     }
   }
   // Step 7: at most 9 with three queens and fewer than 16 men.

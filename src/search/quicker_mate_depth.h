@@ -7,12 +7,19 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "board/heuristic_line_state.h"
 
 // The depth D of the probe for the board (the rules applied in order). Sets
 // *decline and answers 0 when the probe must answer false at once (an
 // indicated reply of the zugzwang heuristic at the root's second ply).
 // `outermost` tells whether the probe is the first on the thread.
 std::uint16_t QuickerMateDepth(TChessboard* board, bool outermost, bool* decline);
+
+// The depth the one-move evaluation of a White candidate allows the probe at
+// the unfiltered root (0xFFFF: no bound).
+inline void BoundEvaluationProbes(TEvaluationProbeBound& bound, std::uint16_t plies) {
+  bound.m_usEvaluationProbeDepth = plies;
+}
 
 // White to move: true when White mates within min(plies, D), or a further
 // test proved a mate within the plies. False at once while the iterative

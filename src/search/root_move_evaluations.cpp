@@ -17,6 +17,7 @@
 #include "platform/worker_thread.h"
 #include "problem/chess_problem.h"
 #include "search/multithreaded_root.h"
+#include "search/quicker_mate_depth.h"
 #include "search/solve_counters.h"
 
 namespace {
@@ -44,7 +45,7 @@ void EvaluateOne(TChessboard* board, const TEvaluationWork& work, int i) {
   TRootMoveEvaluation& result = (*work.m_pOut)[static_cast<std::size_t>(i)];
   PrepareMoveEvaluation(result.m_Evaluation, work.m_pMoves[i]);
   result.m_nAnswers = work.m_pfnEvaluate(board, result.m_Evaluation, work.m_bQuick, work.m_bDeep);
-  result.m_usProbeDepth = StateOf(board).m_HeuristicLine.m_FilterProbes.m_usEvaluationProbeDepth;
+  result.m_usProbeDepth = StateOf(board).m_HeuristicLine.m_EvaluationProbes.m_usEvaluationProbeDepth;
 }
 
 // Takes moves until none is left or the work ends.
@@ -178,6 +179,6 @@ bool EvaluateRootMoves(TChessboard* board, const TMove* moves, int count, bool q
   if (failure != nullptr) std::rethrow_exception(failure);
   if (work.m_bStopped.load()) return false;
   // The probe depth the last move's evaluation leaves, as on one thread.
-  if (count > 0) StateOf(board).m_HeuristicLine.m_FilterProbes.m_usEvaluationProbeDepth = out.back().m_usProbeDepth;
+  if (count > 0) BoundEvaluationProbes(StateOf(board).m_HeuristicLine.m_EvaluationProbes, out.back().m_usProbeDepth);
   return true;
 }

@@ -11,6 +11,7 @@
 #include "board/global_register_probe.h"
 #include "board/heuristics_entry_calls.h"
 #include "board/heuristics_key.h"
+#include "board/kept_blocked_list.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
 #include "board/move_evaluation.h"
@@ -359,8 +360,9 @@ void StartChoice(TRootPreparation& p) {
   if (p.m_bKeepHeuristics) return;
   ClearHeuristicsForExactSearch(board);
   TSearchStatePlain& st = p.m_State;
-  st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount = RelaxationHooks(board).FindFiguresNotToUnblock(
-      board, st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares);
+  SelectKeptBlockedSquares(st.m_HeuristicLine.m_KeptBlocked, [board](std::uint8_t* squares) {
+    return RelaxationHooks(board).FindFiguresNotToUnblock(board, squares);
+  });
 }
 
 // Step 3: king and bishops of one colour never mate a bare king.

@@ -15,6 +15,7 @@
 #include "board/move_text.h"
 #include "board/search_context.h"
 #include "board/search_hooks.h"
+#include "board/single_queen_mate_switch.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
 #include "predicates/side_move_lists.h"
@@ -147,19 +148,17 @@ std::uint8_t ChooseKeySquares(TChessboard* b, std::uint8_t flag, TMoveList* foun
   if (!AreBlackPawnsImmobile(b)) return kNotKnown;
   const std::uint32_t packed = HeuristicChoiceHooks(b).PackKeySquareCandidates(b);
   const auto reset = [&] {
-    st.m_HeuristicLine.m_SingleQueenMate.m_uiSingleQueenMateSquares = kNoKeySquares;
-    st.m_HeuristicLine.m_SingleQueenMate.m_ucSingleQueenMateIndex = 0;
-    st.m_HeuristicLine.m_SingleQueenMate.m_cSingleQueenMateVariant = 1;
+    SetSingleQueenMateSquares(st.m_HeuristicLine.m_SingleQueenMate, kNoKeySquares, 1);
+    SelectSingleQueenMateKey(st.m_HeuristicLine.m_SingleQueenMate, 0);
   };
   if (packed == kNoCandidates) {
     reset();
     return kNoMate;
   }
-  st.m_HeuristicLine.m_SingleQueenMate.m_uiSingleQueenMateSquares = packed;
-  st.m_HeuristicLine.m_SingleQueenMate.m_cSingleQueenMateVariant = 0;
+  SetSingleQueenMateSquares(st.m_HeuristicLine.m_SingleQueenMate, packed, 0);
   bool success = false, doubtful = false;
   for (int i = 0; i < kKeySquareSlots && KeySquare(st, i) != kNoKeySquare && !success; ++i) {
-    st.m_HeuristicLine.m_SingleQueenMate.m_ucSingleQueenMateIndex = static_cast<std::uint8_t>(i);
+    SelectSingleQueenMateKey(st.m_HeuristicLine.m_SingleQueenMate, i);
     RecomputeKey(b);
     const std::uint8_t r = RunNode<Root>(b, flag, found);
     success = r == kMate;
@@ -364,7 +363,7 @@ bool TrySingleQueenMateSolutions(TChessboard* board, TMoveList* foundMoves, TRoo
   bool success = false;
   for (int i = 0; i < kKeySquareSlots && !success; ++i) {
     if (KeySquare(st, i) == kNoKeySquare && st.m_HeuristicLine.m_SingleQueenMate.m_cSingleQueenMateVariant == 0) break;
-    st.m_HeuristicLine.m_SingleQueenMate.m_ucSingleQueenMateIndex = static_cast<std::uint8_t>(i);
+    SelectSingleQueenMateKey(st.m_HeuristicLine.m_SingleQueenMate, i);
     RecomputeKey(board);
     success = PrecheckNodeWithRegisters(board, static_cast<std::uint8_t>(i), &found) == kMate && !found.Empty();
     if (reg != nullptr) RemoveDoubtful(reg, board->m_uiSpecialHeuristics, board->m_iHeuristicsKey);

@@ -101,7 +101,7 @@ const char* ForcedMateLevelWord(int level) {
 }
 
 std::string KeptBlockedDetail(const TSearchStatePlain& st) {
-  std::string text = st.m_HeuristicLine.m_KeptBlocked.m_bKeptBlockedEffective ? "EFF" : "";
+  std::string text = st.m_HeuristicLine.m_Unwritten.m_bKeptBlockedEffective ? "EFF" : "";
   const int count = st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount < 8
                         ? st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount
                         : 8;

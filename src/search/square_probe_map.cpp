@@ -465,15 +465,16 @@ std::shared_ptr<TSquareProbeMap> GetSquareProbeMapCached(TSquareProbeCache& cach
                                                          std::uint8_t b) {
   std::lock_guard<TCriticalSection> lock(g_SquareProbeCacheLock);
   if (std::shared_ptr<TSquareProbeMap> entry = FindSquareProbeMapInCache(cache, board, a, b)) return entry;
-  TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
+  const TSquareProbeTracking& line = board->m_pSearchContext->m_State->m_HeuristicLine.m_Tracking;
+  // The build writes its result into the record it is given: a copy, as the
+  // pieces followed are the sea snake's to name.
+  std::uint8_t tracked[sizeof line.m_ucTrackedPiece];
+  std::memcpy(tracked, line.m_ucTrackedPiece, sizeof tracked);
   TSquareProbeMapRecord record;
   TResolvedProbeSquares resolved;
-  BuildSquareProbeMap(SquareProbeVariantFor(st.m_HeuristicLine.m_Tracking.m_ucSquareProbeVariant), board, &record,
-                      st.m_HeuristicLine.m_Tracking.m_ucTrackedPiece, &resolved);
-  if (st.m_HeuristicLine.m_Tracking.m_ucTrackedPiece[kTrackedResult] == NO_SQUARE) return nullptr;
-  StoreSquareProbeMapInCache(cache, board, record.m_cMap, a, b,
-                             st.m_HeuristicLine.m_Tracking.m_ucTrackedPiece[kTrackedC], resolved,
-                             TProbeStore::kKeeping);
+  BuildSquareProbeMap(SquareProbeVariantFor(line.m_ucSquareProbeVariant), board, &record, tracked, &resolved);
+  if (tracked[kTrackedResult] == NO_SQUARE) return nullptr;
+  StoreSquareProbeMapInCache(cache, board, record.m_cMap, a, b, tracked[kTrackedC], resolved, TProbeStore::kKeeping);
   return FindSquareProbeMapInCache(cache, board, a, b);
 }
 

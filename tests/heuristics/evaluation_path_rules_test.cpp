@@ -128,10 +128,10 @@ TEST(EvaluateWhiteMoveDepth, AFreeCaptureLooksTwoPliesDeeper) {
     TMoveEvaluation e;
     PrepareMoveEvaluation(e, ParseMove(c.candidate));
     e.m_cPawnSquare = 255;
-    StateOf(at).m_HeuristicLine.m_FilterProbes.m_usEvaluationProbeDepth = 0;
+    StateOf(at).m_HeuristicLine.m_EvaluationProbes.m_usEvaluationProbeDepth = 0;
     EvaluateWhiteMove<TEvaluationNode::Plain, TEvaluationPass::First, TEvaluationMoves::Node>(at, e, c.quick, false,
                                                                                               false);
-    EXPECT_EQ(StateOf(at).m_HeuristicLine.m_FilterProbes.m_usEvaluationProbeDepth, c.depth) << c.name;
+    EXPECT_EQ(StateOf(at).m_HeuristicLine.m_EvaluationProbes.m_usEvaluationProbeDepth, c.depth) << c.name;
   }
 }
 

@@ -26,7 +26,8 @@ TEST(KeptBlockedChecks, CountersAtTheRootGiveTheStoredCounts) {
   ASSERT_TRUE(root.IsSetUp());
   ListChecked(root.get(), {"a8"});
   const std::uint8_t stored[4] = {3, 2, 1, 4};
-  for (int i = 0; i < 4; ++i) State(root.get()).m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCountByKind[i] = stored[i];
+  for (int i = 0; i < 4; ++i)
+    State(root.get()).m_HeuristicLine.m_KeptSelection.m_ucKeptBlockedCountByKind[i] = stored[i];
   EXPECT_EQ(CountUnblockedMarkedBlackQueens(root.get()), 3);
   EXPECT_EQ(CountUnblockedMarkedBlackRooks(root.get()), 2);
   EXPECT_EQ(CountUnblockedMarkedBlackBishops(root.get()), 1);
@@ -38,13 +39,13 @@ TEST(KeptBlockedChecks, KnightCounterFollowsTheListedKnight) {
   TRootBoard root("nb2k3/pp6/8/8/8/8/8/R3K3 w", 7);
   ASSERT_TRUE(root.IsSetUp());
   ListChecked(root.get(), {"a8"});
-  State(root.get()).m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCountByKind[3] = 1;
+  State(root.get()).m_HeuristicLine.m_KeptSelection.m_ucKeptBlockedCountByKind[3] = 1;
   TChessboard* quiet = PlayLineByHand(root.get(), {"e1e2", "e8e7"});
   EXPECT_EQ(CountUnblockedMarkedBlackKnights(quiet), 1);
   // No knight listed of that kind: the stored 0 whatever the board.
-  State(root.get()).m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCountByKind[3] = 0;
+  State(root.get()).m_HeuristicLine.m_KeptSelection.m_ucKeptBlockedCountByKind[3] = 0;
   EXPECT_EQ(CountUnblockedMarkedBlackKnights(quiet), 0);
-  State(root.get()).m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCountByKind[3] = 1;
+  State(root.get()).m_HeuristicLine.m_KeptSelection.m_ucKeptBlockedCountByKind[3] = 1;
   // b7 opens: no longer surrounded.
   TChessboard* open = PlayLineByHand(root.get(), {"e1e2", "b7b6"});
   EXPECT_EQ(CountUnblockedMarkedBlackKnights(open), 0);

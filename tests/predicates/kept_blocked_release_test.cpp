@@ -19,7 +19,7 @@ void List(TChessboard* board, std::initializer_list<const char*> listed, bool ef
   for (const char* s : listed)
     state.m_HeuristicLine.m_KeptBlocked
         .m_ucKeptBlockedListedSquares[state.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount++] = Sq(s);
-  state.m_HeuristicLine.m_KeptBlocked.m_bKeptBlockedEffective = effective;
+  state.m_HeuristicLine.m_Unwritten.m_bKeptBlockedEffective = effective;
   int i = 0;
   for (const char* s : current) board->m_ucKeptBlockedSquares[i++] = Sq(s);
 }

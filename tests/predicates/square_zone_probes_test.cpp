@@ -129,9 +129,9 @@ TEST(IsDynamicBlockedFigureNearSquareUnguarded, ListedDynamicSquaresOnly) {
   state->m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount = 1;
   b->m_ucKeptBlockedSquares[0] = static_cast<std::uint8_t>(Sq("c3"));
   state->m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[0] = static_cast<std::uint8_t>(Sq("c3"));
-  state->m_HeuristicLine.m_KeptBlocked.m_DynamicKeptBlockedList.Clear();
+  state->m_HeuristicLine.m_KeptSelection.m_DynamicKeptBlockedList.Clear();
   EXPECT_FALSE(IsDynamicBlockedFigureNearSquareUnguarded(b.get(), Sq("d4")));
-  state->m_HeuristicLine.m_KeptBlocked.m_DynamicKeptBlockedList.Add(static_cast<std::uint8_t>(Sq("c3")));
+  state->m_HeuristicLine.m_KeptSelection.m_DynamicKeptBlockedList.Add(static_cast<std::uint8_t>(Sq("c3")));
   EXPECT_TRUE(IsDynamicBlockedFigureNearSquareUnguarded(b.get(), Sq("d4")));
   EXPECT_FALSE(IsDynamicBlockedFigureNearSquareUnguarded(b.get(), Sq("e5")));  // not next to it
   // Guarded by a Black man: not unguarded.
@@ -141,8 +141,8 @@ TEST(IsDynamicBlockedFigureNearSquareUnguarded, ListedDynamicSquaresOnly) {
   st->m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount = 1;
   guarded->m_ucKeptBlockedSquares[0] = static_cast<std::uint8_t>(Sq("c3"));
   st->m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[0] = static_cast<std::uint8_t>(Sq("c3"));
-  st->m_HeuristicLine.m_KeptBlocked.m_DynamicKeptBlockedList.Clear();
-  st->m_HeuristicLine.m_KeptBlocked.m_DynamicKeptBlockedList.Add(static_cast<std::uint8_t>(Sq("c3")));
+  st->m_HeuristicLine.m_KeptSelection.m_DynamicKeptBlockedList.Clear();
+  st->m_HeuristicLine.m_KeptSelection.m_DynamicKeptBlockedList.Add(static_cast<std::uint8_t>(Sq("c3")));
   EXPECT_FALSE(IsDynamicBlockedFigureNearSquareUnguarded(guarded.get(), Sq("d4")));
 }
 

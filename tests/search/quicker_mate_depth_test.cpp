@@ -77,7 +77,7 @@ TEST(QuickerMateDepth, ProblemSettingAndEvaluationBound) {
   EXPECT_EQ(Depth(b.get(), true), 15);
   problem.m_shQuickerMateDepth = -1;
   // The one-move evaluation bounds the depth while the root's mark holds.
-  b->m_pSearchContext->m_State->m_HeuristicLine.m_FilterProbes.m_usEvaluationProbeDepth = 5;
+  b->m_pSearchContext->m_State->m_HeuristicLine.m_EvaluationProbes.m_usEvaluationProbeDepth = 5;
   ASSERT_TRUE(b->m_usStateFlags & SF_ROOT_UNFILTERED);
   EXPECT_EQ(Depth(b.get(), true), 5);
   b->m_usStateFlags &= ~SF_ROOT_UNFILTERED;
@@ -135,7 +135,7 @@ TEST(QuickerMateDepth, ExtensionAfterAQueenCapture) {
     ASSERT_TRUE(root.IsSetUp());
     root->m_uiSpecialHeuristics = SH_KEEPKINGONTHEEDGE;
     root->m_usNodeFlags = c.nodeFlags;
-    root->m_pSearchContext->m_State->m_HeuristicLine.m_FilterProbes.m_usEvaluationProbeDepth = c.evaluation;
+    root->m_pSearchContext->m_State->m_HeuristicLine.m_EvaluationProbes.m_usEvaluationProbeDepth = c.evaluation;
     TChessboard* afterCapture = PlayByHand(root.get(), "d1d8");
     TChessboard* b = PlayByHand(afterCapture, "h8h7");
     b->m_usStateFlags |= SF_ROOT_UNFILTERED;

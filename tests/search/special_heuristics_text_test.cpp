@@ -38,7 +38,7 @@ struct TTextBoard {
     WritableHeuristicSettings(st).m_bRelaxForExtEdgeOnly = false;
     WritableHeuristicSettings(st).m_bApplyDLFUDynamically = true;
     st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount = 0;
-    st.m_HeuristicLine.m_KeptBlocked.m_bKeptBlockedEffective = false;
+    st.m_HeuristicLine.m_Unwritten.m_bKeptBlockedEffective = false;
     WritableHeuristicSettings(st).m_cKeepNearCornerDistance = 0;
     WritableHeuristicSettings(st).m_ucMainDiagonalBlackPiece = 0xFF;
     WritableForcedMateSettings(st).m_bForcedMateInitialEdgePass = false;
@@ -154,7 +154,7 @@ TEST(SpecialHeuristicDetail, TheDetailOfEachBit) {
        "A1,H8"},
       {"kept blocked, effective", SH_DONTLETFIGUREUNBLOCK,
        [](S& s, B&, P&) {
-         s.m_HeuristicLine.m_KeptBlocked.m_bKeptBlockedEffective = true;
+         s.m_HeuristicLine.m_Unwritten.m_bKeptBlockedEffective = true;
          s.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount = 1;
          s.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[0] = 12;
        },

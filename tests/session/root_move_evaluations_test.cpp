@@ -102,7 +102,7 @@ TPrepared Prepare(const char* fen, int moves, int threads) {
   for (int i = 0; i < prepared.count; ++i) prepared.moves.push_back(MoveWithMarks(list[i]));
   prepared.heuristics = board->m_uiSpecialHeuristics;
   prepared.key = board->m_iHeuristicsKey;
-  prepared.probeDepth = StateOf(board).m_HeuristicLine.m_FilterProbes.m_usEvaluationProbeDepth;
+  prepared.probeDepth = StateOf(board).m_HeuristicLine.m_EvaluationProbes.m_usEvaluationProbeDepth;
   prepared.chosen = driver.Problem().m_bHeuristicsChosenByPosition != 0;
   for (const TMove& m : driver.Problem().m_vecExactRootOrder) prepared.exactOrder.push_back(movetest::MoveText(m));
   return prepared;

@@ -5,6 +5,7 @@
 #include "board/board_geometry.h"
 #include "board/figure_codes.h"
 #include "board/heuristics_key.h"
+#include "board/kept_blocked_list.h"
 #include "board/king_zone_predicates.h"
 #include "board/legal_move_counts.h"
 #include "board/search_context.h"
@@ -261,9 +262,9 @@ void MarkKeptFiguresFollowed(TChessboard* board) {
   if (!Has(board, SH_DONTLETFIGUREUNBLOCK)) return;
   THeuristicLineState& line = StateOf(board).m_HeuristicLine;
   for (const std::uint8_t sq : board->m_ucKeptBlockedSquares)
-    if (sq < 64 && IsBlackPawnCode(board->m_ucSquares[sq])) line.m_KeptBlocked.m_bKeptBlockedPawnsAllowed = true;
+    if (sq < 64 && IsBlackPawnCode(board->m_ucSquares[sq])) AllowKeptBlockedPawns(line.m_KeptBlocked, true);
   HeuristicParameters(StateOf(board)).m_Relaxation.m_bDontLetFigureUnblockCurrentSquares = true;
-  line.m_KeptBlocked.m_usKeptBlockedStartPlies = board->m_usPliesLeft;
+  SetKeptBlockedStartPlies(line.m_KeptBlocked, board->m_usPliesLeft);
 }
 
 // Step 6: against a lone free Black queen the edge relaxes once it is taken.

@@ -30,7 +30,7 @@ void ChooseKeptBlockedList(TChessboard* board, const TChoiceSurvey& s) {
   const bool material =
       CountOf(board, FC_WHITE_ROOKS) + s.m_nWhiteQueens <= 2 || s.m_nBlackMaterial > (2 * s.m_nWhiteMaterial) / 3;
   if (material &&
-      (line.m_KeptBlocked.m_ucKeptBlockedCount != 0 || line.m_KeptBlocked.m_DynamicKeptBlockedList.m_ucCount != 0))
+      (line.m_KeptBlocked.m_ucKeptBlockedCount != 0 || line.m_KeptSelection.m_DynamicKeptBlockedList.m_ucCount != 0))
     reply_checks::SetUpFiguresNotToUnblock(board);
 }
 

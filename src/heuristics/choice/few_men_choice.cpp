@@ -7,6 +7,7 @@
 #include "board/board_geometry.h"
 #include "board/figure_codes.h"
 #include "board/heuristics_key.h"
+#include "board/kept_blocked_list.h"
 #include "board/king_zone_predicates.h"
 #include "board/legal_move_counts.h"
 #include "board/make_move_patterns.h"
@@ -244,15 +245,11 @@ bool SuitsQueenSavedOnTheEdge(const TChessboard* board, const TFewMen& m) {
 void KeepBlackFiguresAgainstTwoKnights(TChessboard* board) {
   THeuristicLineState& line = StateOf(board).m_HeuristicLine;
   if (!Has(board, SH_DONTLETFIGUREUNBLOCK)) {
-    line.m_KeptBlocked.m_ucKeptBlockedCount = 0;
-    std::fill(std::begin(line.m_KeptBlocked.m_ucKeptBlockedListedSquares),
-              std::end(line.m_KeptBlocked.m_ucKeptBlockedListedSquares), NO_SQUARE);
-    std::fill(std::begin(line.m_KeptBlocked.m_ucKeptBlockedRootSquares),
-              std::end(line.m_KeptBlocked.m_ucKeptBlockedRootSquares), NO_SQUARE);
+    ClearKeptBlockedList(line.m_KeptBlocked);
     std::fill(std::begin(board->m_ucKeptBlockedSquares), std::end(board->m_ucKeptBlockedSquares), NO_SQUARE);
     Set(board, SH_DONTLETFIGUREUNBLOCK);
-    line.m_KeptBlocked.m_bKeptBlockedSetAtRoot = board->m_usPliesLeft == board->m_usRootPlies;
-    line.m_KeptBlocked.m_usKeptBlockedStartPlies = board->m_usPliesLeft;
+    SetKeptBlockedAtRoot(line.m_KeptBlocked, board->m_usPliesLeft == board->m_usRootPlies);
+    SetKeptBlockedStartPlies(line.m_KeptBlocked, board->m_usPliesLeft);
   }
   const int kSlots = static_cast<int>(std::size(line.m_KeptBlocked.m_ucKeptBlockedListedSquares));
   for (int s = 0; s < 64 && line.m_KeptBlocked.m_ucKeptBlockedCount < kSlots; ++s) {
@@ -262,9 +259,9 @@ void KeepBlackFiguresAgainstTwoKnights(TChessboard* board) {
     if (std::find(listed, listed + line.m_KeptBlocked.m_ucKeptBlockedCount, s) !=
         listed + line.m_KeptBlocked.m_ucKeptBlockedCount)
       continue;
-    const int i = line.m_KeptBlocked.m_ucKeptBlockedCount++;
-    line.m_KeptBlocked.m_ucKeptBlockedListedSquares[i] = line.m_KeptBlocked.m_ucKeptBlockedRootSquares[i] =
-        board->m_ucKeptBlockedSquares[i] = static_cast<std::uint8_t>(s);
+    const int i =
+        AppendKeptBlockedEntry(line.m_KeptBlocked, static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(s));
+    board->m_ucKeptBlockedSquares[i] = static_cast<std::uint8_t>(s);
   }
 }
 
@@ -311,8 +308,9 @@ std::uint16_t SelectSpecialHeuristicsForFewMen(TChessboard* board, bool fewMenCa
   if (keepProbeFlag) ret |= NF_GLOBAL_REGISTER;
   if (!Has(board, SH_DONTLETFIGUREUNBLOCK)) {
     THeuristicLineState& line = st.m_HeuristicLine;
-    line.m_KeptBlocked.m_ucKeptBlockedCount =
-        reply_checks::FindFiguresNotToUnblock(board, line.m_KeptBlocked.m_ucKeptBlockedListedSquares, false);
+    SelectKeptBlockedSquares(line.m_KeptBlocked, [board](std::uint8_t* squares) {
+      return reply_checks::FindFiguresNotToUnblock(board, squares, false);
+    });
   }
 
   bool loneRook = false;
@@ -378,7 +376,7 @@ std::uint16_t SelectSpecialHeuristicsForFewMen(TChessboard* board, bool fewMenCa
       Set(board, figure ? SH_DONTLETPROMOTEDFIGUREMOVE : SH_DONTLETPROMOTEDQUEENMOVE);
     }
     if (m.wQlive + m.wR <= 1 && (st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount != 0 ||
-                                 st.m_HeuristicLine.m_KeptBlocked.m_DynamicKeptBlockedList.m_ucCount != 0))
+                                 st.m_HeuristicLine.m_KeptSelection.m_DynamicKeptBlockedList.m_ucCount != 0))
       reply_checks::SetUpFiguresNotToUnblock(board);
     // White's men as they stand, a lost queen among them.
     const int whiteMen = m.wQ + m.wR + m.wB + m.wN + m.wP;

@@ -2,6 +2,7 @@
 
 #include "board/figure_codes.h"
 #include "board/heuristics_key.h"
+#include "board/kept_blocked_list.h"
 #include "board/make_move_patterns.h"
 #include "board/men_by_kind.h"
 #include "board/position_type_men.h"
@@ -44,7 +45,7 @@ void ResetChoiceParameters(TChessboard* board) {
   h.m_ucSaveQueenRookMode = 1;
   h.m_bApplyDLFUDynamically = true;
   WritableForcedMateSettings(st).m_cForcedMateWithOtherHeuristics = -1;
-  st.m_HeuristicLine.m_KeptBlocked.m_bKeptBlockedPawnsAllowed = false;
+  AllowKeptBlockedPawns(st.m_HeuristicLine.m_KeptBlocked, false);
   WritableSeaSnake(st).m_cSeaSnakeCount = 0;
   TRelaxationState& r = HeuristicParameters(st).m_Relaxation;
   r.m_bDontLetFigureUnblockCurrentSquares = false;

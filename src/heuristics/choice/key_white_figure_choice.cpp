@@ -22,7 +22,7 @@ constexpr std::uint8_t kNone = 255;
 
 bool IsListedNotToUnblock(const TChessboard* board, int square) {
   const THeuristicLineState& line = StateOf(board).m_HeuristicLine;
-  if (line.m_KeptBlocked.m_bKeptBlockedEffective) {
+  if (line.m_Unwritten.m_bKeptBlockedEffective) {
     for (const std::uint8_t s : board->m_ucKeptBlockedSquares)
       if (s == square) return true;
     return false;

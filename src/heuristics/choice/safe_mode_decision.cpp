@@ -183,7 +183,7 @@ bool FurtherRules(TChessboard* b, int nB, TShortSquareList& l1) {
     if (!pattern) return true;
   }
   const THeuristicLineState& line = StateOf(b).m_HeuristicLine;
-  if (line.m_KeptBlocked.m_ucKeptBlockedCount >= 7 && line.m_KeptBlocked.m_DynamicKeptBlockedList.m_ucCount >= 7 &&
+  if (line.m_KeptBlocked.m_ucKeptBlockedCount >= 7 && line.m_KeptSelection.m_DynamicKeptBlockedList.m_ucCount >= 7 &&
       c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] >= 2)
     return true;
   return BlackKingHasFlight(b) &&

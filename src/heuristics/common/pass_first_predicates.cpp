@@ -61,7 +61,7 @@ bool MayCountKeptBlocked(const TChessboard* board, int square) {
   const TSearchStatePlain& st = StateOf(board);
   for (int slot = 0; slot < 8; ++slot) {
     if (board->m_ucKeptBlockedSquares[slot] != square) continue;
-    return st.m_HeuristicLine.m_KeptBlocked.m_DynamicKeptBlockedList.Contains(
+    return st.m_HeuristicLine.m_KeptSelection.m_DynamicKeptBlockedList.Contains(
         st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[slot]);
   }
   return true;

@@ -20,6 +20,7 @@
 #include "heuristics/common/white_strong_continuation.h"
 #include "predicates/capture_safety.h"
 #include "predicates/en_prise.h"
+#include "predicates/move_finders.h"
 #include "predicates/position_predicate_services.h"
 #include "predicates/side_move_lists.h"
 #include "predicates/white_checking_moves.h"
@@ -321,7 +322,7 @@ std::uint8_t CountMovableBlackFiguresUpToTwo(TChessboard* board) {
   for (const int s : board_geometry::kAllSquares) {
     if (!IsBlackFigure(b->m_ucSquares[s])) continue;
     if (s != checker && !HasLegalMove(b, s, false)) continue;
-    StateOf(b).m_HeuristicLine.m_Mobility.m_ucMovableBlackFigureSquare = static_cast<std::uint8_t>(s);
+    NoteMovableBlackFigure(StateOf(b).m_HeuristicLine.m_Mobility, s);
     if (++count == 2) return count;
   }
   return count;

@@ -42,7 +42,7 @@ bool HasWhitePawnOnSeventh(const TChessboard* b) {
 }
 
 bool AnyKeptBlockedCounts(const TChessboard* b) {
-  const std::uint8_t* k = StateOf(b).m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCountByKind;
+  const std::uint8_t* k = StateOf(b).m_HeuristicLine.m_KeptSelection.m_ucKeptBlockedCountByKind;
   return k[0] != 0 || k[1] != 0 || k[2] != 0 || k[3] != 0;
 }
 

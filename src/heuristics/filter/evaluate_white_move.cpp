@@ -49,6 +49,7 @@
 #include "search/mate_in_one_special_rules.h"
 #include "search/mate_in_two.h"
 #include "search/mate_in_two_by_checks.h"
+#include "search/quicker_mate_depth.h"
 #include "search/two_move_mate_searches.h"
 
 namespace {
@@ -419,7 +420,7 @@ void TEvaluation<SweepingRook, SecondPass, RootMoves>::CountSurvivor(TChessboard
       m_Zugzwang.Add(static_cast<std::uint8_t>(f));
     } else {
       D = 3;
-      StateOf(N).m_HeuristicLine.m_FilterProbes.m_usEvaluationProbeDepth = 3;
+      BoundEvaluationProbes(StateOf(N).m_HeuristicLine.m_EvaluationProbes, 3);
     }
   }
   // Step 13: the kind of the moved man.
@@ -696,7 +697,7 @@ std::int16_t TEvaluation<SweepingRook, SecondPass, RootMoves>::Run() {
   if (D >= 4 && (((N->m_uiSpecialHeuristics & SH_ONECOLORPLAYPOSSIBLE) && (N->m_ucPlayFlags & PF_SPECIAL_RULES)) ||
                  (m_pProblem != nullptr && m_pProblem->m_bSecondPass)))
     D = 3;
-  StateOf(N).m_HeuristicLine.m_FilterProbes.m_usEvaluationProbeDepth = D == DEPTH_DEEP_ROOT ? 9 : D;
+  BoundEvaluationProbes(StateOf(N).m_HeuristicLine.m_EvaluationProbes, D == DEPTH_DEEP_ROOT ? 9 : D);
 
   // The reply loop.
   E.m_bPromotionStaysSafe = 1;

@@ -6,6 +6,7 @@
 #include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/heuristics_key.h"
+#include "board/kept_blocked_list.h"
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
 #include "board/make_move_result.h"
@@ -200,10 +201,9 @@ void TryDynamicKeptBlockedSwitch(TFilterCall& call) {
     if (keySquareSet) board->m_uiSpecialHeuristics &= ~SH_KEYSQUARE;
     call.m_bDynamicBlocking = false;
     filter.m_bDynamicKeptBlockedSwitch = 0;
-    st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount = 0;
+    SetKeptBlockedCount(st.m_HeuristicLine.m_KeptBlocked, 0);
     std::fill(std::begin(board->m_ucKeptBlockedSquares), std::end(board->m_ucKeptBlockedSquares), NO_SQUARE);
-    std::fill(std::begin(st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares),
-              std::end(st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares), NO_SQUARE);
+    FillKeptBlockedListedSquares(st.m_HeuristicLine.m_KeptBlocked, NO_SQUARE);
     board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
     return;
   }
@@ -373,21 +373,19 @@ std::uint8_t FindMostValuableBlockedBlackFigure(const TChessboard* board) {
 }
 
 void KeepOnlyBlockedFigure(TChessboard* board, int s) {
-  THeuristicLineState& line = StateOf(board).m_HeuristicLine;
-  const int n = std::min<int>(line.m_KeptBlocked.m_ucKeptBlockedCount, 8);
+  TKeptBlockedLine& list = StateOf(board).m_HeuristicLine.m_KeptBlocked;
+  const int n = std::min<int>(list.m_ucKeptBlockedCount, 8);
   int kept = 0;
   for (int i = 0; i < n; ++i) {
     if (board->m_ucKeptBlockedSquares[i] != s) continue;
     board->m_ucKeptBlockedSquares[kept] = board->m_ucKeptBlockedSquares[i];
-    line.m_KeptBlocked.m_ucKeptBlockedListedSquares[kept] = line.m_KeptBlocked.m_ucKeptBlockedListedSquares[i];
-    line.m_KeptBlocked.m_ucKeptBlockedRootSquares[kept] = line.m_KeptBlocked.m_ucKeptBlockedRootSquares[i];
+    SetKeptBlockedEntry(list, kept, list.m_ucKeptBlockedListedSquares[i], list.m_ucKeptBlockedRootSquares[i]);
     ++kept;
   }
-  line.m_KeptBlocked.m_ucKeptBlockedCount = static_cast<std::uint8_t>(kept);
+  SetKeptBlockedCount(list, kept);
   for (int i = kept; i < 8; ++i) {
     board->m_ucKeptBlockedSquares[i] = NO_SQUARE;
-    line.m_KeptBlocked.m_ucKeptBlockedListedSquares[i] = NO_SQUARE;
-    line.m_KeptBlocked.m_ucKeptBlockedRootSquares[i] = NO_SQUARE;
+    SetKeptBlockedEntry(list, i, NO_SQUARE, NO_SQUARE);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "board/figure_codes.h"
 #include "board/figure_counts.h"
 #include "board/heuristics_key.h"
+#include "board/kept_blocked_list.h"
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
 #include "board/move_generators.h"
@@ -129,10 +130,7 @@ struct TKeptBlockedLists {
     return lists;
   }
   void PutBack(TChessboard* board) const {
-    TSearchStatePlain& st = StateOf(board);
-    st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount = m_ucCount;
-    std::copy(m_Listed.begin(), m_Listed.end(), st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares);
-    std::copy(m_Root.begin(), m_Root.end(), st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedRootSquares);
+    RestoreKeptBlockedList(StateOf(board).m_HeuristicLine.m_KeptBlocked, m_ucCount, m_Listed.data(), m_Root.data());
     std::copy(m_Board.begin(), m_Board.end(), board->m_ucKeptBlockedSquares);
   }
 };
@@ -140,18 +138,15 @@ struct TKeptBlockedLists {
 // Removes list position g from both lists; later entries move down.
 void RemoveListedSquare(TChessboard* board, int g) {
   TSearchStatePlain& st = StateOf(board);
-  const int count = st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount;
+  TKeptBlockedLine& list = st.m_HeuristicLine.m_KeptBlocked;
+  const int count = list.m_ucKeptBlockedCount;
   for (int i = g; i + 1 < count; ++i) {
-    st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[i] =
-        st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[i + 1];
-    st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedRootSquares[i] =
-        st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedRootSquares[i + 1];
+    SetKeptBlockedEntry(list, i, list.m_ucKeptBlockedListedSquares[i + 1], list.m_ucKeptBlockedRootSquares[i + 1]);
     board->m_ucKeptBlockedSquares[i] = board->m_ucKeptBlockedSquares[i + 1];
   }
-  st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[count - 1] = NO_SQUARE;
-  st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedRootSquares[count - 1] = NO_SQUARE;
+  SetKeptBlockedEntry(list, count - 1, NO_SQUARE, NO_SQUARE);
   board->m_ucKeptBlockedSquares[count - 1] = NO_SQUARE;
-  --st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount;
+  SetKeptBlockedCount(list, count - 1);
   if (st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount == 0)
     board->m_uiSpecialHeuristics &= ~SH_DONTLETFIGUREUNBLOCK;
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
@@ -171,15 +166,10 @@ bool TestListedSquareAlone(TChessboard* board, int g, std::uint32_t set, THeuris
       ++params.m_ucTrialLeftOutHeavyPieces;
   }
   const auto at = static_cast<std::size_t>(g);
-  std::fill(std::begin(st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares),
-            std::end(st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares), NO_SQUARE);
-  std::fill(std::begin(st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedRootSquares),
-            std::end(st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedRootSquares), NO_SQUARE);
+  ClearKeptBlockedList(st.m_HeuristicLine.m_KeptBlocked);
   std::fill(std::begin(board->m_ucKeptBlockedSquares), std::end(board->m_ucKeptBlockedSquares), NO_SQUARE);
-  st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[0] = kept.m_Listed[at];
-  st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedRootSquares[0] = kept.m_Root[at];
+  AppendKeptBlockedEntry(st.m_HeuristicLine.m_KeptBlocked, kept.m_Listed[at], kept.m_Root[at]);
   board->m_ucKeptBlockedSquares[0] = kept.m_Board[at];
-  st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount = 1;
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
   const bool passed = TestHeuristicSet(board, set, cache, 0);
   kept.PutBack(board);

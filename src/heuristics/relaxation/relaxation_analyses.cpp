@@ -7,6 +7,7 @@
 #include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/figure_codes.h"
+#include "board/kept_blocked_list.h"
 #include "board/legal_move_counts.h"
 #include "board/make_white_move.h"
 #include "board/men_by_kind.h"
@@ -149,15 +150,15 @@ bool DropMinorFiguresFromFiguresNotToUnblock(TChessboard* board) {
 
   TRelaxationState& relax = HeuristicParameters(st).m_Relaxation;
   relax.m_ucPrevFiguresNotToUnblockCount = st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount;
-  std::fill(std::begin(st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares),
-            std::end(st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares), 0);
+  TKeptBlockedLine& list = st.m_HeuristicLine.m_KeptBlocked;
+  FillKeptBlockedListedSquares(list, 0);
   std::fill(std::begin(board->m_ucKeptBlockedSquares), std::end(board->m_ucKeptBlockedSquares), NO_SQUARE);
-  st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount = 0;
+  SetKeptBlockedCount(list, 0);
   for (const std::uint8_t s : kept) {
-    st.m_HeuristicLine.m_KeptBlocked
-        .m_ucKeptBlockedListedSquares[st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount] = s;
-    board->m_ucKeptBlockedSquares[st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount] = s;
-    ++st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount;
+    const int slot = list.m_ucKeptBlockedCount;
+    SetKeptBlockedListedSquare(list, slot, s);
+    board->m_ucKeptBlockedSquares[slot] = s;
+    SetKeptBlockedCount(list, slot + 1);
   }
   relax.m_ucListedMinorFigureCount = 0;
   return true;
@@ -175,11 +176,8 @@ bool ReleaseFiguresNotToUnblock(TChessboard* board) {
       if (!removed) relax.m_ucPrevFiguresNotToUnblockCount = st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount;
       removed = true;
       // The root squares stand beside the listed ones: they move together.
-      std::swap(st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[i],
-                st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[count - 1]);
-      std::swap(st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedRootSquares[i],
-                st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedRootSquares[count - 1]);
-      --st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount;
+      SwapKeptBlockedEntries(st.m_HeuristicLine.m_KeptBlocked, i, count - 1);
+      SetKeptBlockedCount(st.m_HeuristicLine.m_KeptBlocked, st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount - 1);
       break;
     }
   }

@@ -215,7 +215,7 @@ bool CanBlackManMoveToDefendedSquare(TChessboard* board, int square) {
 
 void FindDynamicFiguresNotToUnblock(TChessboard* board, const std::uint8_t* list, int count) {
   TSearchStatePlain& st = StateOf(board);
-  TShortSquareList& dynamic = st.m_HeuristicLine.m_KeptBlocked.m_DynamicKeptBlockedList;
+  TShortSquareList& dynamic = st.m_HeuristicLine.m_KeptSelection.m_DynamicKeptBlockedList;
   dynamic.Clear();
   ReplyCheckStateOf(board).m_bDynamicKeptFiguresPawnMove = false;
   TAdditions additions{dynamic, list, count};

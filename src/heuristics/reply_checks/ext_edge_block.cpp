@@ -2,8 +2,6 @@
 // outer two rings. Its strict form lets the king step off the edge only
 // into a quick mate; the relaxed form objects to a king in the centre, with
 // the relaxations the options allow and the deferred check.
-#include <algorithm>
-
 #include "board/attacker_list_variants.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
@@ -129,8 +127,7 @@ TBlockOutcome Defer(TReplyCheckCall& call) {
   }
   if (call.m_pReply != nullptr) {
     call.Mark(kDeferredMark);
-    StateOf(b).m_HeuristicLine.m_EdgeChecks.m_usDeferCheckFromPly =
-        static_cast<std::uint16_t>(std::max(1, b->m_usPliesLeft - 2 * m));
+    DeferEdgeChecks(StateOf(b).m_HeuristicLine.m_EdgeChecks, b->m_usPliesLeft, m);
   }
   return TBlockOutcome::Pass;
 }

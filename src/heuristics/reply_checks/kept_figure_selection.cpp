@@ -6,6 +6,7 @@
 #include "board/board_geometry.h"
 #include "board/directions.h"
 #include "board/heuristics_key.h"
+#include "board/kept_blocked_list.h"
 #include "board/kept_figure_ray_scans.h"
 #include "board/legal_move_counts.h"
 #include "board/make_move_result.h"
@@ -333,8 +334,8 @@ void SetFiguresNotToUnblock(TChessboard* board, int count, const std::uint8_t* s
   THeuristicLineState& line = StateOf(board).m_HeuristicLine;
   board->m_uiSpecialHeuristics |= SH_DONTLETFIGUREUNBLOCK;
   const int n = std::min(count, KEPT_FIGURE_LIST_SIZE);
-  line.m_KeptBlocked.m_ucKeptBlockedCount = static_cast<std::uint8_t>(n);
-  std::copy(squares, squares + n, line.m_KeptBlocked.m_ucKeptBlockedListedSquares);
+  SetKeptBlockedCount(line.m_KeptBlocked, n);
+  for (int i = 0; i < n; ++i) SetKeptBlockedListedSquare(line.m_KeptBlocked, i, squares[i]);
   SetUpFiguresNotToUnblock(board);
 }
 
@@ -353,43 +354,42 @@ void SetUpFiguresNotToUnblock(TChessboard* board) {
   board->m_uiSpecialHeuristics |= SH_DONTLETFIGUREUNBLOCK;
   std::fill(std::begin(board->m_ucKeptBlockedSquares), std::end(board->m_ucKeptBlockedSquares), NO_SQUARE);
   if (line.m_KeptBlocked.m_ucKeptBlockedCount > KEPT_FIGURE_LIST_SIZE)
-    line.m_KeptBlocked.m_ucKeptBlockedCount = KEPT_FIGURE_LIST_SIZE;
+    SetKeptBlockedCount(line.m_KeptBlocked, KEPT_FIGURE_LIST_SIZE);
   int count = line.m_KeptBlocked.m_ucKeptBlockedCount;
   std::copy(line.m_KeptBlocked.m_ucKeptBlockedListedSquares, line.m_KeptBlocked.m_ucKeptBlockedListedSquares + count,
             board->m_ucKeptBlockedSquares);
   for (int i = 0; i < count; ++i)
-    line.m_KeptBlocked.m_ucKeptBlockedRootSquares[i] = line.m_KeptBlocked.m_ucKeptBlockedListedSquares[i];
+    SetKeptBlockedRootSquare(line.m_KeptBlocked, i, line.m_KeptBlocked.m_ucKeptBlockedListedSquares[i]);
   // The dynamic additions join the list.
-  for (const std::uint8_t s : line.m_KeptBlocked.m_DynamicKeptBlockedList) {
+  for (const std::uint8_t s : line.m_KeptSelection.m_DynamicKeptBlockedList) {
     if (count >= KEPT_FIGURE_LIST_SIZE) break;
     if (std::find(board->m_ucKeptBlockedSquares, board->m_ucKeptBlockedSquares + KEPT_FIGURE_LIST_SIZE, s) !=
         board->m_ucKeptBlockedSquares + KEPT_FIGURE_LIST_SIZE)
       continue;
-    line.m_KeptBlocked.m_ucKeptBlockedListedSquares[count] = s;
-    line.m_KeptBlocked.m_ucKeptBlockedRootSquares[count] = s;
+    SetKeptBlockedEntry(line.m_KeptBlocked, count, s, s);
     board->m_ucKeptBlockedSquares[count] = s;
     ++count;
   }
-  line.m_KeptBlocked.m_ucKeptBlockedCount = static_cast<std::uint8_t>(count);
+  SetKeptBlockedCount(line.m_KeptBlocked, count);
   // Per kind, and whether a pawn is listed.
-  std::fill(std::begin(line.m_KeptBlocked.m_ucKeptBlockedCountByKind),
-            std::end(line.m_KeptBlocked.m_ucKeptBlockedCountByKind), 0);
+  std::fill(std::begin(line.m_KeptSelection.m_ucKeptBlockedCountByKind),
+            std::end(line.m_KeptSelection.m_ucKeptBlockedCountByKind), 0);
   bool pawn = false;
   for (int i = 0; i < count; ++i) {
     const int s = line.m_KeptBlocked.m_ucKeptBlockedListedSquares[i];
     if (s >= 64) continue;
     switch (board->m_ucSquares[s]) {
       case BLACK_QUEEN:
-        ++line.m_KeptBlocked.m_ucKeptBlockedCountByKind[0];
+        ++line.m_KeptSelection.m_ucKeptBlockedCountByKind[0];
         break;
       case BLACK_ROOK:
-        ++line.m_KeptBlocked.m_ucKeptBlockedCountByKind[1];
+        ++line.m_KeptSelection.m_ucKeptBlockedCountByKind[1];
         break;
       case BLACK_BISHOP:
-        ++line.m_KeptBlocked.m_ucKeptBlockedCountByKind[2];
+        ++line.m_KeptSelection.m_ucKeptBlockedCountByKind[2];
         break;
       case BLACK_KNIGHT:
-        ++line.m_KeptBlocked.m_ucKeptBlockedCountByKind[3];
+        ++line.m_KeptSelection.m_ucKeptBlockedCountByKind[3];
         break;
       case BLACK_PAWN:
         pawn = true;
@@ -398,15 +398,16 @@ void SetUpFiguresNotToUnblock(TChessboard* board) {
         break;
     }
   }
-  line.m_KeptBlocked.m_bKeptBlockedSetAtRoot = root;
-  line.m_KeptBlocked.m_usKeptBlockedStartPlies = board->m_usPliesLeft;
+  SetKeptBlockedAtRoot(line.m_KeptBlocked, root);
+  SetKeptBlockedStartPlies(line.m_KeptBlocked, board->m_usPliesLeft);
   if (root) {
-    line.m_KeptBlocked.m_bKeptBlockedPawnsAllowed = pawn;
+    AllowKeptBlockedPawns(line.m_KeptBlocked, pawn);
   } else {
     for (int i = 0; i < count; ++i)
       if (line.m_KeptBlocked.m_ucKeptBlockedListedSquares[i] < 64)
-        line.m_KeptBlocked.m_ucKeptBlockedRootSquares[i] =
-            static_cast<std::uint8_t>(TraceHome(board, line.m_KeptBlocked.m_ucKeptBlockedListedSquares[i]));
+        SetKeptBlockedRootSquare(
+            line.m_KeptBlocked, i,
+            static_cast<std::uint8_t>(TraceHome(board, line.m_KeptBlocked.m_ucKeptBlockedListedSquares[i])));
   }
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
 }

@@ -51,7 +51,7 @@ TFigureOutcome FinalTests(const TMovedFigure& moved) {
   TChessboard* b = moved.Board();
   const int s = moved.m_iSquare, from = b->m_LastMove.m_ucFrom;
   const bool deep = b->m_usPliesLeft >= kFinalTestPlies;
-  if (deep && StateOf(b).m_HeuristicLine.m_KeptBlocked.m_DynamicKeptBlockedList.Contains(RootSquareOfPiece(b, s))) {
+  if (deep && StateOf(b).m_HeuristicLine.m_KeptSelection.m_DynamicKeptBlockedList.Contains(RootSquareOfPiece(b, s))) {
     // The figure left the zone of the king, which White holds.
     if (DoesFigureReachBlackKingZone(b->m_pParent, from) && !DoesFigureReachBlackKingZone(b, s) &&
         FlightCount(b) <= 1 && CountWhiteFiguresCoveringBlackKingZone(b) >= 2 && WhiteKingHasLegalMove(b) &&

@@ -65,7 +65,7 @@ TFigureOutcome TestKeptRookOrQueen(const TMovedFigure& moved) {
   if (KingDistance(s, moved.m_iHome) <= 1) return TFigureOutcome::Pass;
   const THeuristicLineState& line = StateOf(b).m_HeuristicLine;
   if (ReplyCheckStateOf(b).m_bDynamicKeptFiguresPawnMove &&
-      line.m_KeptBlocked.m_DynamicKeptBlockedList.Contains(moved.m_iHome)) {
+      line.m_KeptSelection.m_DynamicKeptBlockedList.Contains(moved.m_iHome)) {
     const TChessboard* grandparent = b->m_pParent != nullptr ? b->m_pParent->m_pParent : nullptr;
     const int g = grandparent != nullptr ? grandparent->m_ucKeptBlockedSquares[moved.m_iIndex] : NO_SQUARE;
     if (g != NO_SQUARE && KingDistance(g, moved.m_iHome) <= 1) return TFigureOutcome::Pass;

@@ -1,8 +1,6 @@
 // The lenient form of the SH_KEEPKINGONTHEEDGE block: the Black king is to
 // stay on the edge line, with the relaxations the options allow while the
 // search runs and the objection deferred for some moves where asked.
-#include <algorithm>
-
 #include "board/board_geometry.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
@@ -156,8 +154,7 @@ TBlockOutcome Defer(TReplyCheckCall& call) {
   }
   if (call.m_pReply != nullptr) {
     call.Mark(kDeferredMark);
-    StateOf(b).m_HeuristicLine.m_EdgeChecks.m_usDeferCheckFromPly =
-        static_cast<std::uint16_t>(std::max(1, b->m_usPliesLeft - 2 * d));
+    DeferEdgeChecks(StateOf(b).m_HeuristicLine.m_EdgeChecks, b->m_usPliesLeft, d);
   }
   return TBlockOutcome::Pass;
 }

@@ -28,6 +28,7 @@
 #include "predicates/white_one_move_reach.h"
 #include "predicates/white_promotion_scan.h"
 #include "predicates/winning_captures.h"
+#include "search/light_mate_search.h"
 
 namespace {
 
@@ -238,7 +239,8 @@ void ComputeCallFacts(TScorerCall& call) {
         static_cast<std::uint8_t>(node->m_bWhiteListsValid ? node->m_ucWhiteQueen : FirstSquareOf(node, WHITE_QUEEN));
   if (!f.m_bShallow) f.m_ucBlackKingFlights = CountBlackKingFlightsKingLifted(node);
   if (call.Has(SH_KEYWHITEFIGURE)) FindKeyWhiteFigure(node, f.m_ucKeyWhiteFigureSquares);
-  if (KeyWhiteFigureSquare(st) < 128) KeyWhiteFigureCurrentSquare(st) = f.m_ucKeyWhiteFigureSquares[0];
+  if (KeyWhiteFigureSquare(st) < 128)
+    FollowKeyWhiteFigure(st.m_HeuristicLine.m_LightSearch, f.m_ucKeyWhiteFigureSquares[0]);
   if (plies > kAttackedPiecesPlies)
     f.m_ucAttackedBlackPieceCount =
         ListAttackedBlackPieces(node, f.m_ucAttackedBlackPieces, f.m_ucAttackedBlackPieceFlags);

@@ -63,13 +63,9 @@ inline bool ForcedMateChosenAutomatically(const TSearchStatePlain& st) {
   return st.m_ForcedMate->m_bForcedMateKingZoneCaptures;
 }
 
-// SH_KEYWHITEFIGURE: the key White figure's square (above 127: none) and
-// where it stands now.
+// SH_KEYWHITEFIGURE: the key White figure's square (above 127: none).
 inline std::uint8_t KeyWhiteFigureSquare(const TSearchStatePlain& st) {
   return st.m_Heuristics->m_ucKeyWhiteFigureSquare;
-}
-inline std::uint8_t& KeyWhiteFigureCurrentSquare(TSearchStatePlain& st) {
-  return st.m_HeuristicLine.m_LightSearch.m_ucKeyWhiteFigureNow;
 }
 // SH_DONTLEAVEMAINDIAGONAL: the Black piece's root square, 255 none.
 inline std::uint8_t MainDiagonalBlackPiece(const TSearchStatePlain& st) {
@@ -86,7 +82,7 @@ inline const std::uint8_t* FiguresNotToUnblock(const TSearchStatePlain& st) {
   return st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares;
 }
 inline bool UseBoardFiguresList(const TSearchStatePlain& st) {
-  return st.m_HeuristicLine.m_KeptBlocked.m_bKeptBlockedEffective;
+  return st.m_HeuristicLine.m_Unwritten.m_bKeptBlockedEffective;
 }
 
 // SH_SEASNAKE: the tracked piece's two squares and the White king's square

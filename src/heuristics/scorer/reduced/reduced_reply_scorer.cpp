@@ -16,6 +16,7 @@
 #include "heuristics/scorer/scorer_inputs.h"
 #include "heuristics/scorer/scorer_services.h"
 #include "heuristics/scorer/surrounded_king_step.h"
+#include "search/light_mate_search.h"
 #include "search/moves_log.h"
 
 namespace {
@@ -142,7 +143,7 @@ int RunReducedScorer(TReducedCall& call, TMove* moves, int count) {
   std::uint8_t key[2] = {NO_SQUARE, 0};
   if (call.Has(SH_KEYWHITEFIGURE)) FindKeyWhiteFigure(node, key);
   if (static_cast<std::int8_t>(KeyWhiteFigureSquare(*call.m_pState)) >= 0)
-    KeyWhiteFigureCurrentSquare(*call.m_pState) = key[0];
+    FollowKeyWhiteFigure(call.m_pState->m_HeuristicLine.m_LightSearch, key[0]);
   const std::uint8_t* c = node->m_ucFigureCounts;
   call.m_iWhitePieces = c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS];
   call.m_iBlackPieces = c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] + c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS];
