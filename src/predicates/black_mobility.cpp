@@ -67,12 +67,10 @@ std::uint8_t CountActiveBlackFigures(TChessboard* board) {
   return count;
 }
 
-std::uint8_t CountMobileBlackFigures(TChessboard* board, bool countPawnPushes) {
+std::uint8_t CountMobileBlackFigures(TChessboard* node, bool countPawnPushes) {
   // Step 1: on White's move, count on the board after a White pass.
-  if (board->IsWhiteToMove()) {
-    TChessboard* pass = MakeWhitePassOnChildSlot(board);
-    return pass == nullptr ? 0 : CountMobileBlackFigures(pass, countPawnPushes);
-  }
+  TChessboard* const board = BoardWithBlackToMove(node);
+  if (board == nullptr) return 0;
   // Step 2: each Black man with a legal move; the man that checked before the pass counts.
   const int checker = PassCheckerSquare(board);
   std::uint8_t count = 0;
@@ -83,11 +81,9 @@ std::uint8_t CountMobileBlackFigures(TChessboard* board, bool countPawnPushes) {
   return count;
 }
 
-std::uint8_t HasMobileBlackNonPawnFigure(TChessboard* board) {
-  if (board->IsWhiteToMove()) {
-    TChessboard* pass = MakeWhitePassOnChildSlot(board);
-    return pass == nullptr ? 0 : HasMobileBlackNonPawnFigure(pass);
-  }
+std::uint8_t HasMobileBlackNonPawnFigure(TChessboard* node) {
+  TChessboard* const board = BoardWithBlackToMove(node);
+  if (board == nullptr) return 0;
   const int checker = PassCheckerSquare(board);
   for (const int s : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[s];
@@ -97,12 +93,10 @@ std::uint8_t HasMobileBlackNonPawnFigure(TChessboard* board) {
   return 0;
 }
 
-bool CanBlackMoveAfterWhitePass(TChessboard* board) {
+bool CanBlackMoveAfterWhitePass(TChessboard* node) {
   // Step 1: on White's move, ask the board after a White pass.
-  if (board->IsWhiteToMove()) {
-    TChessboard* pass = MakeWhitePassOnChildSlot(board);
-    return pass != nullptr && CanBlackMoveAfterWhitePass(pass);
-  }
+  TChessboard* const board = BoardWithBlackToMove(node);
+  if (board == nullptr) return false;
   // Step 2: any Black man with a move (a legal one when the pass left a check, else a safe one).
   const bool passInCheck = IsPassInCheck(board);
   const int checker = PassCheckerSquare(board);

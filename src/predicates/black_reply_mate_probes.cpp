@@ -12,22 +12,8 @@
 std::uint8_t FindSingleBlackDefenceMateInOne(TChessboard* board, TMove* out) {
   TMove replies[MAX_MOVES];
   const int n = ListBlackRepliesOfSide(board, replies);
-  bool legal = false;
-  int defences = 0;
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) break;
-    TMove r = replies[i];
-    const std::uint8_t made = MakeBlackMove(child, r, false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL) return SINGLE_DEFENCE_NONE_OR_MANY;
-    legal = true;
-    if (ShortMateHooks(child).IsWhiteMateInOne(child)) continue;
-    *out = replies[i];
-    if (++defences == 2) return SINGLE_DEFENCE_NONE_OR_MANY;
-  }
-  if (defences == 1) return SINGLE_DEFENCE_FOUND;
-  return legal || board->m_cBlackKingChecker != CHECKER_NONE ? SINGLE_DEFENCE_ALL_LOSE : SINGLE_DEFENCE_NONE_OR_MANY;
+  return ClassifyListedBlackDefences(board, replies, n, out,
+                                     [](TChessboard* child) { return !ShortMateHooks(child).IsWhiteMateInOne(child); });
 }
 
 bool BlackFigureHasSafeMoveAvoidingMateInOne(TChessboard* board, int square) {

@@ -10,6 +10,7 @@
 
 #include "board/chessboard.h"
 #include "board/move.h"
+#include "predicates/side_move_lists.h"
 
 // The most candidates one man can yield: a queen's 27 squares. A king's
 // discovered steps and castlings, a pawn's promotions and a rook's or
@@ -26,6 +27,19 @@ std::uint8_t AppendWhiteFigureCheckingMoves(const TChessboard* board, int square
 // The candidates of every White man, squares a1 to h8 in order; out needs
 // room for MAX_MOVES entries.
 std::uint8_t GenerateWhiteCheckingMoves(const TChessboard* board, TMove* out);
+
+// White to move with two plies left at least: the checking moves made on
+// the child slot in turn (one refused or giving no check passed over) until
+// test(child) answers true; false when none does.
+template <class TTest>
+bool SomeWhiteCheckPasses(TChessboard* board, TTest test) {
+  if (board->m_usPliesLeft < 2) return false;
+  TMove checks[MAX_MOVES];
+  const int count = GenerateWhiteCheckingMoves(board, checks);
+  return SomeListedWhiteMovePasses(board, checks, count, [&test](TChessboard* child) {
+    return child->m_cBlackKingChecker != CHECKER_NONE && test(child);
+  });
+}
 
 // True when a candidate of the White man on the square, made on the board's
 // child slot, leaves the Black king in check. With Black to move the question

@@ -226,22 +226,12 @@ bool CanBlackMateWhiteAtOnce(TChessboard* board) {
   board->m_iHeuristicsKey = 0;
   TMove replies[MAX_MOVES];
   const int count = ListBlackRepliesOfSide(board, replies);
-  bool mates = false;
-  for (int i = 0; i < count && !mates; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) break;
-    TMove reply = replies[i];
-    const std::uint8_t result = MakeBlackMove(child, reply, false);
-    if (result == MAKE_MOVE_REFUSED) continue;
-    if (result == MAKE_MOVE_DOUBTFUL) {
-      mates = true;
-      break;
-    }
-    if (child->m_cWhiteKingChecker == CHECKER_NONE) continue;
+  // A doubtful reply counts as mating.
+  const bool mates = SomeListedBlackMoveEscapes(board, replies, count, [](TChessboard* child) {
+    if (child->m_cWhiteKingChecker == CHECKER_NONE) return false;
     TMove evasions[MAX_MOVES];
-    const int n = DropIllegalWhiteMoves(child, evasions, GenerateWhiteEvasions(child, evasions));
-    mates = n == 0;
-  }
+    return DropIllegalWhiteMoves(child, evasions, GenerateWhiteEvasions(child, evasions)) == 0;
+  });
   board->m_uiSpecialHeuristics = word;
   board->m_iHeuristicsKey = key;
   return mates;

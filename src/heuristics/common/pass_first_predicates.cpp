@@ -75,11 +75,9 @@ TChessboard* BlackPass(TChessboard* board) {
 
 }  // namespace
 
-std::uint8_t CountBlackMenWithSafeMove(TChessboard* board) {
-  if (board->IsWhiteToMove()) {
-    TChessboard* pass = MakeWhitePassOnChildSlot(board);
-    return pass == nullptr ? 0 : CountBlackMenWithSafeMove(pass);
-  }
+std::uint8_t CountBlackMenWithSafeMove(TChessboard* node) {
+  TChessboard* const board = BoardWithBlackToMove(node);
+  if (board == nullptr) return 0;
   const int checker = PassCheckerSquare(board);
   std::uint8_t count = 0;
   for (int s = 0; s < 64 && count < 2; ++s) {
@@ -90,11 +88,9 @@ std::uint8_t CountBlackMenWithSafeMove(TChessboard* board) {
   return count;
 }
 
-std::uint8_t CountFreeBlackFiguresWithSafeMove(TChessboard* board) {
-  if (board->IsWhiteToMove()) {
-    TChessboard* pass = MakeWhitePassOnChildSlot(board);
-    return pass == nullptr ? 0 : CountFreeBlackFiguresWithSafeMove(pass);
-  }
+std::uint8_t CountFreeBlackFiguresWithSafeMove(TChessboard* node) {
+  TChessboard* const board = BoardWithBlackToMove(node);
+  if (board == nullptr) return 0;
   const int checker = PassCheckerSquare(board);
   std::uint8_t count = 0;
   for (const int s : board_geometry::kAllSquares) {
@@ -104,11 +100,9 @@ std::uint8_t CountFreeBlackFiguresWithSafeMove(TChessboard* board) {
   return count;
 }
 
-std::uint8_t HasMobileBlackFigure(TChessboard* board) {
-  if (board->IsWhiteToMove()) {
-    TChessboard* pass = MakeWhitePassOnChildSlot(board);
-    return pass == nullptr ? 0 : HasMobileBlackFigure(pass);
-  }
+std::uint8_t HasMobileBlackFigure(TChessboard* node) {
+  TChessboard* const board = BoardWithBlackToMove(node);
+  if (board == nullptr) return 0;
   const int checker = PassCheckerSquare(board);
   for (const int s : board_geometry::kAllSquares) {
     if (!IsBlackFigure(board->m_ucSquares[s])) continue;
@@ -117,11 +111,9 @@ std::uint8_t HasMobileBlackFigure(TChessboard* board) {
   return 0;
 }
 
-std::uint8_t ListMobileBlackMen(TChessboard* board, TShortSquareList* out) {
-  if (board->IsWhiteToMove()) {
-    TChessboard* pass = MakeWhitePassOnChildSlot(board);
-    return pass == nullptr ? 0 : ListMobileBlackMen(pass, out);
-  }
+std::uint8_t ListMobileBlackMen(TChessboard* node, TShortSquareList* out) {
+  TChessboard* const board = BoardWithBlackToMove(node);
+  if (board == nullptr) return 0;
   const int checker = PassCheckerSquare(board);
   std::uint8_t count = 0;
   for (const int s : board_geometry::kAllSquares) {

@@ -24,14 +24,7 @@ namespace {
 using board_geometry::IsEdgeSquare;
 using board_geometry::Sign;
 
-// The squares strictly between a and b on their common line are empty; a
-// and b must share a file, rank or diagonal.
-bool IsOpenBetween(const TChessboard* board, int a, int b) {
-  const int sf = Sign(FileOf(b) - FileOf(a)), sr = Sign(RankOf(b) - RankOf(a));
-  for (int f = FileOf(a) + sf, r = RankOf(a) + sr; SquareAt(f, r) != b; f += sf, r += sr)
-    if (board->m_ucSquares[SquareAt(f, r)] != EMPTY) return false;
-  return true;
-}
+using board_geometry::IsWalkClear;
 
 using board_geometry::OnOneLine;
 
@@ -93,7 +86,7 @@ bool AreTwoWhiteSlidersOnBlackKingRay(const TChessboard* board, int fileStep, in
 
 bool IsBlackSliderBehindSquare(const TChessboard* board, TMove move, int square) {
   const int t = move.m_ucTo;
-  if (square == t || !OnOneLine(t, square) || !IsOpenBetween(board, t, square)) return false;
+  if (square == t || !OnOneLine(t, square) || !IsWalkClear(board, t, square)) return false;
   const int sf = Sign(FileOf(square) - FileOf(t)), sr = Sign(RankOf(square) - RankOf(t));
   const int beyond = FirstManFrom(board, FileOf(square), RankOf(square), sf, sr);
   if (beyond == NO_SQUARE) return false;
@@ -114,8 +107,8 @@ bool IsBlackKingAlignedWithPath(const TChessboard* board, int s, int t) {
                              : std::abs(x - kr) == std::abs(FileOf(s) - kf) &&
                                    std::abs(x - RankOf(t)) == std::abs(FileOf(t) - FileOf(s));
     if (!fits) continue;
-    const bool straight = c == s || IsOpenBetween(board, c, s);
-    const bool diagonal = c == t || (OnOneLine(c, t) && IsOpenBetween(board, c, t));
+    const bool straight = c == s || IsWalkClear(board, c, s);
+    const bool diagonal = c == t || (OnOneLine(c, t) && IsWalkClear(board, c, t));
     return straight && diagonal;
   }
   return false;
@@ -362,7 +355,7 @@ bool IsEdgeSquareGuardedOnlyByKingAndKnight(const TChessboard* board, int square
 bool IsWhiteMoveSafeAndUnpinned(const TChessboard* board, TMove move) {
   const int from = move.m_ucFrom, to = move.m_ucTo;
   if (IsWhite(board->m_ucSquares[to]) || !IsWhite(board->m_ucSquares[from])) return false;
-  if (OnOneLine(from, to) && !IsOpenBetween(board, from, to)) return false;
+  if (OnOneLine(from, to) && !IsWalkClear(board, from, to)) return false;
   if (board->m_ucSquares[from] == WHITE_KING) return !IsSquareAttackedByBlack(board, FileOf(to), RankOf(to));
   if (!PinRuleAllowsWhiteMove(board, from, to)) return false;
   const int bk = board->BlackKingSquare();

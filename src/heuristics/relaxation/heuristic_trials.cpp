@@ -141,17 +141,10 @@ struct TKeptBlockedLists {
 void RemoveListedSquare(TChessboard* board, int g) {
   TSearchStatePlain& st = StateOf(board);
   const int count = st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount;
-  for (int i = g; i + 1 < count; ++i) {
-    st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[i] =
-        st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[i + 1];
-    st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedRootSquares[i] =
-        st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedRootSquares[i + 1];
-    board->m_ucKeptBlockedSquares[i] = board->m_ucKeptBlockedSquares[i + 1];
-  }
+  RemoveMarkedSquare(board, g);
   st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[count - 1] = NO_SQUARE;
   st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedRootSquares[count - 1] = NO_SQUARE;
   board->m_ucKeptBlockedSquares[count - 1] = NO_SQUARE;
-  --st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount;
   if (st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount == 0)
     board->m_uiSpecialHeuristics &= ~SH_DONTLETFIGUREUNBLOCK;
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);

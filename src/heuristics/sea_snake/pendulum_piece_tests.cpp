@@ -22,13 +22,7 @@ bool AttackedByBlack(const TChessboard* board, int square) {
 
 using board_geometry::Sign;
 
-// Every square strictly between two squares on one line is empty.
-bool ClearBetween(const TChessboard* board, int a, int b) {
-  const int df = Sign(FileOf(b) - FileOf(a)), dr = Sign(RankOf(b) - RankOf(a));
-  for (int f = FileOf(a) + df, r = RankOf(a) + dr; SquareAt(f, r) != b; f += df, r += dr)
-    if (board->m_ucSquares[SquareAt(f, r)] != EMPTY) return false;
-  return true;
-}
+using board_geometry::IsWalkClear;
 using board_geometry::OnOneDiagonal;
 using board_geometry::OnOneFileOrRank;
 
@@ -59,7 +53,7 @@ bool CanWhitePieceCaptureAlongLine(const TChessboard* board, int from, int to) {
     return IsKnightJump(from, to) && !IsWhiteFigureFrozenByPin(board, FileOf(from), RankOf(from));
   const bool diagonal = (code == WHITE_BISHOP || code == WHITE_QUEEN) && OnOneDiagonal(from, to);
   const bool straight = (code == WHITE_ROOK || code == WHITE_QUEEN) && OnOneFileOrRank(from, to);
-  if (!(diagonal || straight) || !ClearBetween(board, from, to)) return false;
+  if (!(diagonal || straight) || !IsWalkClear(board, from, to)) return false;
   return PinRuleAllowsWhiteMove(board, from, to);
 }
 
@@ -159,14 +153,11 @@ bool IsPendulumSquareFreeOfOtherGuards(TChessboard* board) {
 
 namespace {
 
-// The way from a to b along their common line is free (b itself excepted).
-bool FreeWay(const TChessboard* board, int a, int b) { return a == b || ClearBetween(board, a, b); }
-
 // The slider on s steps to the square x where its line crosses a line of
 // the king: both ways free, x without a Black man, the pin rule allowing.
 bool ReachesCrossing(const TChessboard* board, int s, int x, int king) {
   if (x == s || x == king || IsBlack(board->m_ucSquares[x])) return false;
-  if (!FreeWay(board, s, x) || !FreeWay(board, king, x)) return false;
+  if (!IsWalkClear(board, s, x) || !IsWalkClear(board, king, x)) return false;
   return PinRuleAllowsBlackMove(board, s, x);
 }
 
