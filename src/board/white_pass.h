@@ -22,3 +22,7 @@ inline TChessboard* BoardWithBlackToMove(TChessboard* node) {
 // the White king in check (64, a double check, included). A board without a
 // parent shows no pass.
 bool IsPassInCheck(const TChessboard* board);
+
+// The square of the man that checked the White king before White passed, or
+// -1 (also for a double check, which names no square).
+int PassCheckerSquare(const TChessboard* board);

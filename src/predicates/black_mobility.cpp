@@ -30,14 +30,6 @@ bool HasLegalMove(TChessboard* board, int square, bool countPawnPushes) {
   return DropIllegalBlackMoves(board, moves, static_cast<std::uint8_t>(count)) != 0;
 }
 
-// The square of the man that checked the White king before White passed,
-// or -1.
-int PassCheckerSquare(const TChessboard* board) {
-  if (!IsPassInCheck(board)) return -1;
-  const int checker = board->m_pParent->m_cWhiteKingChecker;
-  return checker < 64 ? checker : -1;  // a double check names no square
-}
-
 bool IsBlackFigure(TFigureCode code) {
   return code == BLACK_QUEEN || code == BLACK_ROOK || code == BLACK_BISHOP || code == BLACK_KNIGHT;
 }
@@ -81,13 +73,13 @@ std::uint8_t CountMobileBlackFigures(TChessboard* node, bool countPawnPushes) {
   return count;
 }
 
-std::uint8_t HasMobileBlackNonPawnFigure(TChessboard* node) {
+std::uint8_t HasMobileBlackNonPawnFigure(TChessboard* node, bool kingCounts) {
   TChessboard* const board = BoardWithBlackToMove(node);
   if (board == nullptr) return 0;
   const int checker = PassCheckerSquare(board);
   for (const int s : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[s];
-    if (!IsBlack(code) || code == BLACK_PAWN) continue;
+    if (!IsBlack(code) || code == BLACK_PAWN || (code == BLACK_KING && !kingCounts)) continue;
     if (s == checker || HasLegalMove(board, s, true)) return 1;
   }
   return 0;

@@ -20,20 +20,12 @@ bool BlackFigureHasSafeMoveAvoidingMateInOne(TChessboard* board, int square) {
   return HasBlackManMoveKeepingItSafe(board, square, false);
 }
 
-bool WhiteKingCannotEscapeChecks(TChessboard* board) {
-  if (!board->IsWhiteToMove()) {
-    TChessboard* pass = MakeBlackPassOnChildSlot(board);
-    return pass != nullptr && WhiteKingCannotEscapeChecks(pass);
-  }
+bool WhiteKingCannotEscapeChecks(TChessboard* node) {
+  TChessboard* const board = BoardWithWhiteToMove(node);
+  if (board == nullptr) return false;
   if (board->m_cWhiteKingChecker == CHECKER_NONE && !CanBlackGiveCheck(board)) return false;
-  const int king = board->WhiteKingSquare();
   TMove moves[FIGURE_MOVES_CAPACITY];
-  const int n = GenerateWhiteFigureMoves(board, king, moves);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove m = moves[i];
-    if (MakeWhiteMove(child, m) == MAKE_MOVE_MADE && !CanBlackGiveCheck(child)) return false;
-  }
-  return true;
+  const int n = GenerateWhiteFigureMoves(board, board->WhiteKingSquare(), moves);
+  // With White to move a ply is left, so every king move finds its child slot.
+  return !SomeListedWhiteMovePasses(board, moves, n, [](TChessboard* child) { return !CanBlackGiveCheck(child); });
 }

@@ -58,3 +58,10 @@ bool AnyWhiteFigureCheck(TChessboard* board, int square, bool (*holds)(TChessboa
 // makes the Black pass there. Returns the pass board, or nullptr when Black
 // is in check or the board has no plies left (no pass is made then).
 TChessboard* MakeBlackPassOnChildSlot(TChessboard* board);
+
+// The board a question about White's moves is asked on: the board itself
+// with White to move, else the board after a Black pass; null when Black is
+// to move and cannot pass.
+inline TChessboard* BoardWithWhiteToMove(TChessboard* node) {
+  return node->IsWhiteToMove() ? node : MakeBlackPassOnChildSlot(node);
+}

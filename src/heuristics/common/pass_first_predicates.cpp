@@ -12,6 +12,7 @@
 #include "board/search_hooks.h"
 #include "board/special_heuristic_bits.h"
 #include "board/white_pass.h"
+#include "predicates/black_mobility.h"
 #include "predicates/capture_safety.h"
 #include "predicates/uncapturable_checks.h"
 #include "predicates/white_checking_moves.h"
@@ -19,13 +20,6 @@
 namespace {
 
 constexpr int MOVES_PER_MAN = 32;
-
-// The square of the man that checked the White king before White passed, or -1.
-int PassCheckerSquare(const TChessboard* board) {
-  if (!IsPassInCheck(board)) return -1;
-  const int checker = board->m_pParent->m_cWhiteKingChecker;
-  return checker < 64 ? checker : -1;
-}
 
 bool HasLegalMove(TChessboard* board, int square) {
   TMove moves[MOVES_PER_MAN];
@@ -67,12 +61,6 @@ bool MayCountKeptBlocked(const TChessboard* board, int square) {
   return true;
 }
 
-// Black to move and in check cannot pass: null then.
-TChessboard* BlackPass(TChessboard* board) {
-  if (board->m_cBlackKingChecker != CHECKER_NONE) return nullptr;
-  return MakeBlackPassOnChildSlot(board);
-}
-
 }  // namespace
 
 std::uint8_t CountBlackMenWithSafeMove(TChessboard* node) {
@@ -100,16 +88,7 @@ std::uint8_t CountFreeBlackFiguresWithSafeMove(TChessboard* node) {
   return count;
 }
 
-std::uint8_t HasMobileBlackFigure(TChessboard* node) {
-  TChessboard* const board = BoardWithBlackToMove(node);
-  if (board == nullptr) return 0;
-  const int checker = PassCheckerSquare(board);
-  for (const int s : board_geometry::kAllSquares) {
-    if (!IsBlackFigure(board->m_ucSquares[s])) continue;
-    if (s == checker || HasLegalMove(board, s)) return 1;
-  }
-  return 0;
-}
+std::uint8_t HasMobileBlackFigure(TChessboard* board) { return HasMobileBlackNonPawnFigure(board, false); }
 
 std::uint8_t ListMobileBlackMen(TChessboard* node, TShortSquareList* out) {
   TChessboard* const board = BoardWithBlackToMove(node);
@@ -125,11 +104,9 @@ std::uint8_t ListMobileBlackMen(TChessboard* node, TShortSquareList* out) {
   return count;
 }
 
-bool HasWhiteCheckOntoSafeSquare(TChessboard* board) {
-  if (!board->IsWhiteToMove()) {
-    TChessboard* pass = BlackPass(board);
-    return pass != nullptr && HasWhiteCheckOntoSafeSquare(pass);
-  }
+bool HasWhiteCheckOntoSafeSquare(TChessboard* node) {
+  TChessboard* const board = BoardWithWhiteToMove(node);
+  if (board == nullptr) return false;
   TMove moves[MAX_MOVES];
   std::uint8_t count = GenerateWhiteCheckingMoves(board, moves);
   count = DropIllegalWhiteMoves(board, moves, count);
@@ -140,10 +117,7 @@ bool HasWhiteCheckOntoSafeSquare(TChessboard* board) {
   return false;
 }
 
-bool CanWhiteManGiveSafeCheck(TChessboard* board, int square) {
-  if (!board->IsWhiteToMove()) {
-    TChessboard* pass = BlackPass(board);
-    return pass != nullptr && CanWhiteManGiveSafeCheck(pass, square);
-  }
-  return HasSafeMoveForWhitePiece(board, square);
+bool CanWhiteManGiveSafeCheck(TChessboard* node, int square) {
+  TChessboard* const board = BoardWithWhiteToMove(node);
+  return board != nullptr && HasSafeMoveForWhitePiece(board, square);
 }
