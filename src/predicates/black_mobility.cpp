@@ -59,7 +59,7 @@ std::uint8_t CountActiveBlackFigures(TChessboard* board) {
   return count;
 }
 
-std::uint8_t CountMobileBlackFigures(TChessboard* node, bool countPawnPushes) {
+std::uint8_t CountMobileBlackFigures(TChessboard* node, bool countPawnPushes, TShortSquareList* out) {
   // Step 1: on White's move, count on the board after a White pass.
   TChessboard* const board = BoardWithBlackToMove(node);
   if (board == nullptr) return 0;
@@ -68,7 +68,9 @@ std::uint8_t CountMobileBlackFigures(TChessboard* node, bool countPawnPushes) {
   std::uint8_t count = 0;
   for (const int s : board_geometry::kAllSquares) {
     if (!IsBlack(board->m_ucSquares[s])) continue;
-    if (s == checker || HasLegalMove(board, s, countPawnPushes)) ++count;
+    if (s != checker && !HasLegalMove(board, s, countPawnPushes)) continue;
+    ++count;
+    if (out != nullptr) out->Add(static_cast<std::uint8_t>(s));
   }
   return count;
 }

@@ -8,10 +8,12 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "board/short_square_list.h"
 
 // Number of Black men with a legal move. Without countPawnPushes, a pawn
-// 0x82 counts only by a capture or en passant.
-std::uint8_t CountMobileBlackFigures(TChessboard* board, bool countPawnPushes);
+// 0x82 counts only by a capture or en passant. Their squares go into the
+// list when one is given.
+std::uint8_t CountMobileBlackFigures(TChessboard* board, bool countPawnPushes, TShortSquareList* out = nullptr);
 
 // The Black queens, rooks, bishops and knights with a legal move, those in
 // use in the kept-blocked list of SH_DONTLETFIGUREUNBLOCK left out.

@@ -21,12 +21,6 @@ namespace {
 
 constexpr int MOVES_PER_MAN = 32;
 
-bool HasLegalMove(TChessboard* board, int square) {
-  TMove moves[MOVES_PER_MAN];
-  const std::uint8_t count = GenerateBlackFigureMoves(board, square, moves);
-  return DropIllegalBlackMoves(board, moves, count) != 0;
-}
-
 // A move of the man that make-move accepts and after which White neither
 // mates at once nor takes the man for free; a doubtful line counts as safe.
 bool HasSafeMove(TChessboard* board, int square) {
@@ -90,18 +84,8 @@ std::uint8_t CountFreeBlackFiguresWithSafeMove(TChessboard* node) {
 
 std::uint8_t HasMobileBlackFigure(TChessboard* board) { return HasMobileBlackNonPawnFigure(board, false); }
 
-std::uint8_t ListMobileBlackMen(TChessboard* node, TShortSquareList* out) {
-  TChessboard* const board = BoardWithBlackToMove(node);
-  if (board == nullptr) return 0;
-  const int checker = PassCheckerSquare(board);
-  std::uint8_t count = 0;
-  for (const int s : board_geometry::kAllSquares) {
-    if (!IsBlack(board->m_ucSquares[s])) continue;
-    if (s != checker && !HasLegalMove(board, s)) continue;
-    ++count;
-    if (out != nullptr) out->Add(static_cast<std::uint8_t>(s));
-  }
-  return count;
+std::uint8_t ListMobileBlackMen(TChessboard* board, TShortSquareList* out) {
+  return CountMobileBlackFigures(board, true, out);
 }
 
 bool HasWhiteCheckOntoSafeSquare(TChessboard* node) {
