@@ -227,7 +227,8 @@ bool IsBlackStalematedByPins(TChessboard* board) {
 bool AreAllWhiteMovesStalemating(TChessboard* board, int square) {
   TMove moves[MOVES_TO_SQUARE_CAPACITY];
   const int n = ListLegalWhiteMovesToSquare(board, square, moves);
-  return !SomeListedWhiteMovePasses(board, moves, n, [](TChessboard* child) { return !IsBlackStalematedByPins(child); });
+  return !SomeListedWhiteMovePasses(board, moves, n,
+                                    [](TChessboard* child) { return !IsBlackStalematedByPins(child); });
 }
 
 bool CanWhiteWinMovedBlackMan(TChessboard* board, int file, int rank, int from, int to) {
