@@ -6,6 +6,7 @@
 #include "board/heuristics_entry_calls.h"
 #include "board/heuristics_key.h"
 #include "board/move_generators.h"
+#include "board/side_moves_in_spill_room.h"
 
 namespace {
 
@@ -33,11 +34,7 @@ bool KeepWhiteOrder(TChessboard*, int, TMove*, int) { return false; }
 int KeepEveryReplyInOrder(TChessboard*, int count, TMove*, int) { return count; }
 
 TWhiteNodeMoves EveryWhiteMove(TChessboard* node, TMove* moves) {
-  if (node->m_cWhiteKingChecker != CHECKER_NONE) return {GenerateWhiteEvasions(node, moves), false};
-  int count = 0;
-  for (int square = 0; square < 64 && count <= MAX_MOVES; ++square)
-    if (IsWhite(node->m_ucSquares[square])) count += GenerateWhiteFigureMoves(node, square, moves + count);
-  return {count, false};
+  return {ListSideMovesInSpillRoom<true>(node, moves), false};
 }
 bool KeepEveryRootMove(const TChessboard*, TMove) { return true; }
 

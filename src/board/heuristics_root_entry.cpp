@@ -10,6 +10,7 @@
 #include "board/move_evaluation.h"
 #include "board/move_generators.h"
 #include "board/search_context.h"
+#include "board/side_moves_in_spill_room.h"
 
 namespace {
 
@@ -28,13 +29,7 @@ std::int16_t CountEveryReply(TChessboard* root, TMoveEvaluation& e, bool, bool) 
   e.m_bCheck = child->m_cBlackKingChecker != CHECKER_NONE;
   e.m_bIndirectCheck = e.m_bCheck && child->m_cBlackKingChecker != e.m_Move.m_ucTo;
   TMove replies[MAX_MOVES + FIGURE_MOVE_ROOM];
-  int count = 0;
-  if (child->m_cBlackKingChecker != CHECKER_NONE) {
-    count = GenerateBlackEvasions(child, replies);
-  } else {
-    for (int square = 0; square < 64 && count <= MAX_MOVES; ++square)
-      if (IsBlack(child->m_ucSquares[square])) count += GenerateBlackFigureMoves(child, square, replies + count);
-  }
+  const int count = ListSideMovesInSpillRoom<false>(child, replies);
   const int king = child->BlackKingSquare();
   std::int16_t survivors = 0;
   for (int i = 0; i < count; ++i) {

@@ -67,3 +67,15 @@ constexpr bool IsKnightJump(int from, int to) {
   const int dr = RankOf(from) - RankOf(to);
   return df * df + dr * dr == 5;
 }
+
+// A square a knight on `from` jumps to, and from which it would attack
+// `target`, passes test(square).
+template <class TTest>
+constexpr bool SomeKnightJumpAttacking(int from, int target, TTest test) {
+  const int cls = KnightMoveClassBySquare[from];
+  for (int i = 0; i < KnightMoveCountByClass[cls]; ++i) {
+    const int s = from + KnightMoveOffsetsByClass[cls][i];
+    if (IsKnightJump(s, target) && test(s)) return true;
+  }
+  return false;
+}

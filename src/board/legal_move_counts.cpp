@@ -15,10 +15,12 @@
 #include "board/make_white_move.h"
 #include "board/move_generators.h"
 #include "board/move_list_writer.h"
+#include "board/neighbour_walk.h"
 #include "board/pins_and_exposure.h"
 #include "board/search_context.h"
 #include "board/search_hooks.h"
 #include "board/square_attacks.h"
+#include "board/square_lift.h"
 #include "board/trapped_white_figures.h"
 
 using board_geometry::Sign;
@@ -29,17 +31,6 @@ namespace {
 // Interposer ray orders: diagonals NE, SE, NW, SW; lines S, N, W, E.
 
 using board_geometry::AreAligned;
-
-// Calls visit(file, rank) for the squares next to the king in file-major
-// order (file - 1, file, file + 1; within a file rank - 1, rank, rank + 1)
-// until visit returns true; returns whether it did.
-template <typename Visit>
-bool ForEachNeighbourByFile(int file, int rank, Visit visit) {
-  for (int f = file - 1; f <= file + 1; ++f)
-    for (int r = rank - 1; r <= rank + 1; ++r)
-      if ((f != file || r != rank) && OnBoard(f, r) && visit(f, r)) return true;
-  return false;
-}
 
 // A king step of the Black king onto a square without a Black man that is
 // not attacked, with the king lifted or not.
@@ -97,22 +88,6 @@ bool IsSpecialBlackMoveLegalInPlace(TChessboard* board, TMove move) {
   if (IsBlackPawnCode(board->m_ucSquares[move.m_ucFrom]))
     return PinRuleAllowsBlackMove(board, move.m_ucFrom, move.m_ucTo) && !DoesBlackMoveExposeKing(board, move);
   return true;  // the generator offers castling only when it is legal
-}
-
-bool IsTrapped(TChessboard* board, int square) {
-  const int f = FileOf(square), r = RankOf(square);
-  switch (board->m_ucSquares[square]) {
-    case WHITE_BISHOP:
-      return IsWhiteBishopTrapped(board, f, r);
-    case WHITE_ROOK:
-      return IsWhiteRookTrapped(board, f, r);
-    case WHITE_KNIGHT:
-      return IsWhiteKnightTrapped(board, f, r);
-    case WHITE_QUEEN:
-      return IsSquareSealedByPawns(board, square);
-    default:
-      return false;
-  }
 }
 
 }  // namespace
@@ -241,6 +216,11 @@ std::uint8_t CountBlackKingFlightSquares(const TChessboard* board) {
   return static_cast<std::uint8_t>(n);
 }
 
+std::uint8_t CountBlackKingFlightsKingLifted(TChessboard* board) {
+  const TSquareLift king(board, board->BlackKingSquare());
+  return CountBlackKingFlightSquares(board);
+}
+
 std::uint8_t ListBlackKingFlightSquares(TChessboard* board) {
   std::uint8_t* list = board->m_pSearchContext->m_State->m_HeuristicLine.m_KingFlights.m_ucBlackKingFlightSquares;
   int n = 0;
@@ -258,11 +238,7 @@ std::uint8_t CountBlackKingFlightSquaresAfterMove(TChessboard* board, TMove move
   TChessboard* child = MakeOnChild(board, move, &result);
   // A refused board is half made: nothing on it may be counted.
   if (child == nullptr || result != MAKE_MOVE_MADE) return kNoCount;
-  const int king = child->BlackKingSquare();
-  child->m_ucSquares[king] = EMPTY;
-  const std::uint8_t count = CountBlackKingFlightSquares(child);
-  child->m_ucSquares[king] = BLACK_KING;
-  return count;
+  return CountBlackKingFlightsKingLifted(child);
 }
 
 bool BlackHasExactlyOneLegalMove(TChessboard* board) {
@@ -346,7 +322,7 @@ bool AreWhiteFiguresBelowSquareFree(TChessboard* board, int file, int rank) {
           covers = DoesFigureAttackSquare(board, SquareAt(file, below), square);
         if (!covers) continue;
       }
-      if (IsTrapped(board, square)) return false;
+      if (IsWhiteFigureTrapped(board, square)) return false;
     }
   }
   return true;

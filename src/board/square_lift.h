@@ -1,20 +1,36 @@
 #pragma once
-// Square-only lift: saves, empties and restores one square for the length of
-// a test. Counts and White lists stay as they are, so tests made under a lift
-// must scan squares rather than read the summary.
+// Lifts of men for the length of a test, and a scoped move.
 
+#include <cstdint>
+
+#include "board/board_keeper.h"
 #include "board/board_summary.h"
 #include "board/chessboard.h"
 
-class TSquareLift {
+// One man off his square for the length of a test: Square only empties the
+// square (counts and White lists stay as they are, so tests made under it
+// must scan squares rather than read the summary); Summary takes the man off
+// with his count and White list entry (LiftFigureFromSquare) and puts him
+// back by PutFigure, which may leave the White list in another order.
+enum class TLiftUpkeep : std::uint8_t { Square, Summary };
+
+template <TLiftUpkeep Upkeep>
+class TManLift {
  public:
-  TSquareLift(TChessboard* board, int square)
-      : m_pBoard(board), m_iSquare(square), m_Saved(board->m_ucSquares[square]) {
-    board->m_ucSquares[square] = EMPTY;
+  TManLift(TChessboard* board, int square) : m_pBoard(board), m_iSquare(square), m_Saved(board->m_ucSquares[square]) {
+    if constexpr (Upkeep == TLiftUpkeep::Square)
+      board->m_ucSquares[square] = EMPTY;
+    else
+      LiftFigureFromSquare(board, square);
   }
-  ~TSquareLift() { m_pBoard->m_ucSquares[m_iSquare] = m_Saved; }
-  TSquareLift(const TSquareLift&) = delete;
-  TSquareLift& operator=(const TSquareLift&) = delete;
+  ~TManLift() {
+    if constexpr (Upkeep == TLiftUpkeep::Square)
+      m_pBoard->m_ucSquares[m_iSquare] = m_Saved;
+    else
+      PutFigure(m_pBoard, m_iSquare, m_Saved);
+  }
+  TManLift(const TManLift&) = delete;
+  TManLift& operator=(const TManLift&) = delete;
 
  private:
   TChessboard* m_pBoard;
@@ -22,22 +38,19 @@ class TSquareLift {
   TFigureCode m_Saved;
 };
 
+using TSquareLift = TManLift<TLiftUpkeep::Square>;
+using TFigureLift = TManLift<TLiftUpkeep::Summary>;
+
 // Counted lift: takes the man off with its count and White list entry
 // (LiftFigureFromSquare), so that tests may read the summary, and puts the
 // whole record back as it was at the end: putting the man back by PutFigure
 // alone could leave the White list in another order.
 class TCountedFigureLift {
  public:
-  TCountedFigureLift(TChessboard* board, int square) : m_pBoard(board), m_Saved(*board) {
-    LiftFigureFromSquare(board, square);
-  }
-  ~TCountedFigureLift() { *m_pBoard = m_Saved; }
-  TCountedFigureLift(const TCountedFigureLift&) = delete;
-  TCountedFigureLift& operator=(const TCountedFigureLift&) = delete;
+  TCountedFigureLift(TChessboard* board, int square) : m_Keeper(board) { LiftFigureFromSquare(board, square); }
 
  private:
-  TChessboard* m_pBoard;
-  TChessboard m_Saved;
+  TBoardKeeper m_Keeper;
 };
 
 // Scoped move: plays one man from `from` to `to` in place for the length of
@@ -48,16 +61,12 @@ class TCountedFigureLift {
 // lists keep their order.
 class TTemporaryFigureMove {
  public:
-  TTemporaryFigureMove(TChessboard* board, int from, int to, std::uint8_t promotionKind = 0)
-      : m_pBoard(board), m_Saved(*board) {
+  TTemporaryFigureMove(TChessboard* board, int from, int to, std::uint8_t promotionKind = 0) : m_Keeper(board) {
     const TFigureCode mover = board->m_ucSquares[from];
     if (board->m_ucSquares[to] != EMPTY) LiftFigureFromSquare(board, to);
     LiftFigureFromSquare(board, from);
     PutFigure(board, to, PlacedCode(mover, to, promotionKind));
   }
-  ~TTemporaryFigureMove() { *m_pBoard = m_Saved; }
-  TTemporaryFigureMove(const TTemporaryFigureMove&) = delete;
-  TTemporaryFigureMove& operator=(const TTemporaryFigureMove&) = delete;
 
  private:
   static TFigureCode PlacedCode(TFigureCode mover, int to, std::uint8_t kind) {
@@ -67,6 +76,5 @@ class TTemporaryFigureMove {
     return mover;
   }
 
-  TChessboard* m_pBoard;
-  TChessboard m_Saved;
+  TBoardKeeper m_Keeper;
 };

@@ -20,3 +20,9 @@ TChessboard* MakeWhitePassOnChildSlot(TChessboard* board) {
 bool IsPassInCheck(const TChessboard* board) {
   return board->m_LastMove.IsNull() && board->m_pParent != nullptr && board->m_pParent->m_cWhiteKingChecker >= 0;
 }
+
+int PassCheckerSquare(const TChessboard* board) {
+  if (!IsPassInCheck(board)) return -1;
+  const int checker = board->m_pParent->m_cWhiteKingChecker;
+  return checker < 64 ? checker : -1;
+}

@@ -11,7 +11,18 @@
 // are. Returns the pass board, or nullptr when the board has no plies left.
 TChessboard* MakeWhitePassOnChildSlot(TChessboard* board);
 
+// The board a Black mobility question is asked on: the board itself with
+// Black to move, else the board after a White pass; null when White is to
+// move and no ply is left for the pass.
+inline TChessboard* BoardWithBlackToMove(TChessboard* node) {
+  return node->IsWhiteToMove() ? MakeWhitePassOnChildSlot(node) : node;
+}
+
 // True when the board's last move is a pass made while the parent board had
 // the White king in check (64, a double check, included). A board without a
 // parent shows no pass.
 bool IsPassInCheck(const TChessboard* board);
+
+// The square of the man that checked the White king before White passed, or
+// -1 (also for a double check, which names no square).
+int PassCheckerSquare(const TChessboard* board);

@@ -174,12 +174,8 @@ bool LinePieceChecks(const TChessboard* board, int s, int k, bool diagonal) {
 }
 
 bool KnightChecks(const TChessboard* board, int s, int k) {
-  const int cls = KnightMoveClassBySquare[s];
-  for (int i = 0; i < KnightMoveCountByClass[cls]; ++i) {
-    const int t = s + KnightMoveOffsetsByClass[cls][i];
-    if (!IsBlack(board->m_ucSquares[t]) && IsKnightJump(t, k) && PinRuleAllowsBlackMove(board, s, t)) return true;
-  }
-  return false;
+  return SomeKnightJumpAttacking(
+      s, k, [&](int t) { return !IsBlack(board->m_ucSquares[t]) && PinRuleAllowsBlackMove(board, s, t); });
 }
 
 // Step 7: castling whose rook lands on a line to the White king.

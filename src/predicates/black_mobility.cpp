@@ -30,14 +30,6 @@ bool HasLegalMove(TChessboard* board, int square, bool countPawnPushes) {
   return DropIllegalBlackMoves(board, moves, static_cast<std::uint8_t>(count)) != 0;
 }
 
-// The square of the man that checked the White king before White passed,
-// or -1.
-int PassCheckerSquare(const TChessboard* board) {
-  if (!IsPassInCheck(board)) return -1;
-  const int checker = board->m_pParent->m_cWhiteKingChecker;
-  return checker < 64 ? checker : -1;  // a double check names no square
-}
-
 bool IsBlackFigure(TFigureCode code) {
   return code == BLACK_QUEEN || code == BLACK_ROOK || code == BLACK_BISHOP || code == BLACK_KNIGHT;
 }
@@ -67,42 +59,38 @@ std::uint8_t CountActiveBlackFigures(TChessboard* board) {
   return count;
 }
 
-std::uint8_t CountMobileBlackFigures(TChessboard* board, bool countPawnPushes) {
+std::uint8_t CountMobileBlackFigures(TChessboard* node, bool countPawnPushes, TShortSquareList* out) {
   // Step 1: on White's move, count on the board after a White pass.
-  if (board->IsWhiteToMove()) {
-    TChessboard* pass = MakeWhitePassOnChildSlot(board);
-    return pass == nullptr ? 0 : CountMobileBlackFigures(pass, countPawnPushes);
-  }
+  TChessboard* const board = BoardWithBlackToMove(node);
+  if (board == nullptr) return 0;
   // Step 2: each Black man with a legal move; the man that checked before the pass counts.
   const int checker = PassCheckerSquare(board);
   std::uint8_t count = 0;
   for (const int s : board_geometry::kAllSquares) {
     if (!IsBlack(board->m_ucSquares[s])) continue;
-    if (s == checker || HasLegalMove(board, s, countPawnPushes)) ++count;
+    if (s != checker && !HasLegalMove(board, s, countPawnPushes)) continue;
+    ++count;
+    if (out != nullptr) out->Add(static_cast<std::uint8_t>(s));
   }
   return count;
 }
 
-std::uint8_t HasMobileBlackNonPawnFigure(TChessboard* board) {
-  if (board->IsWhiteToMove()) {
-    TChessboard* pass = MakeWhitePassOnChildSlot(board);
-    return pass == nullptr ? 0 : HasMobileBlackNonPawnFigure(pass);
-  }
+std::uint8_t HasMobileBlackNonPawnFigure(TChessboard* node, bool kingCounts) {
+  TChessboard* const board = BoardWithBlackToMove(node);
+  if (board == nullptr) return 0;
   const int checker = PassCheckerSquare(board);
   for (const int s : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[s];
-    if (!IsBlack(code) || code == BLACK_PAWN) continue;
+    if (!IsBlack(code) || code == BLACK_PAWN || (code == BLACK_KING && !kingCounts)) continue;
     if (s == checker || HasLegalMove(board, s, true)) return 1;
   }
   return 0;
 }
 
-bool CanBlackMoveAfterWhitePass(TChessboard* board) {
+bool CanBlackMoveAfterWhitePass(TChessboard* node) {
   // Step 1: on White's move, ask the board after a White pass.
-  if (board->IsWhiteToMove()) {
-    TChessboard* pass = MakeWhitePassOnChildSlot(board);
-    return pass != nullptr && CanBlackMoveAfterWhitePass(pass);
-  }
+  TChessboard* const board = BoardWithBlackToMove(node);
+  if (board == nullptr) return false;
   // Step 2: any Black man with a move (a legal one when the pass left a check, else a safe one).
   const bool passInCheck = IsPassInCheck(board);
   const int checker = PassCheckerSquare(board);

@@ -12,42 +12,20 @@
 std::uint8_t FindSingleBlackDefenceMateInOne(TChessboard* board, TMove* out) {
   TMove replies[MAX_MOVES];
   const int n = ListBlackRepliesOfSide(board, replies);
-  bool legal = false;
-  int defences = 0;
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) break;
-    TMove r = replies[i];
-    const std::uint8_t made = MakeBlackMove(child, r, false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL) return SINGLE_DEFENCE_NONE_OR_MANY;
-    legal = true;
-    if (ShortMateHooks(child).IsWhiteMateInOne(child)) continue;
-    *out = replies[i];
-    if (++defences == 2) return SINGLE_DEFENCE_NONE_OR_MANY;
-  }
-  if (defences == 1) return SINGLE_DEFENCE_FOUND;
-  return legal || board->m_cBlackKingChecker != CHECKER_NONE ? SINGLE_DEFENCE_ALL_LOSE : SINGLE_DEFENCE_NONE_OR_MANY;
+  return ClassifyListedBlackDefences(board, replies, n, out,
+                                     [](TChessboard* child) { return !ShortMateHooks(child).IsWhiteMateInOne(child); });
 }
 
 bool BlackFigureHasSafeMoveAvoidingMateInOne(TChessboard* board, int square) {
   return HasBlackManMoveKeepingItSafe(board, square, false);
 }
 
-bool WhiteKingCannotEscapeChecks(TChessboard* board) {
-  if (!board->IsWhiteToMove()) {
-    TChessboard* pass = MakeBlackPassOnChildSlot(board);
-    return pass != nullptr && WhiteKingCannotEscapeChecks(pass);
-  }
+bool WhiteKingCannotEscapeChecks(TChessboard* node) {
+  TChessboard* const board = BoardWithWhiteToMove(node);
+  if (board == nullptr) return false;
   if (board->m_cWhiteKingChecker == CHECKER_NONE && !CanBlackGiveCheck(board)) return false;
-  const int king = board->WhiteKingSquare();
   TMove moves[FIGURE_MOVES_CAPACITY];
-  const int n = GenerateWhiteFigureMoves(board, king, moves);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove m = moves[i];
-    if (MakeWhiteMove(child, m) == MAKE_MOVE_MADE && !CanBlackGiveCheck(child)) return false;
-  }
-  return true;
+  const int n = GenerateWhiteFigureMoves(board, board->WhiteKingSquare(), moves);
+  // With White to move a ply is left, so every king move finds its child slot.
+  return !SomeListedWhiteMovePasses(board, moves, n, [](TChessboard* child) { return !CanBlackGiveCheck(child); });
 }

@@ -8,11 +8,13 @@
 
 #include "board/chessboard.h"
 #include "board/move.h"
+#include "predicates/single_defences.h"
 
-// Result codes of FindSingleBlackDefenceMateInOne.
-inline constexpr std::uint8_t SINGLE_DEFENCE_NONE_OR_MANY = 0;  // two or more, a doubtful reply, or stalemate
-inline constexpr std::uint8_t SINGLE_DEFENCE_FOUND = 1;         // exactly one, written to out
-inline constexpr std::uint8_t SINGLE_DEFENCE_ALL_LOSE = 2;      // every reply allows mate in one, or mate
+// Result codes of FindSingleBlackDefenceMateInOne, the single-defence codes.
+inline constexpr std::uint8_t SINGLE_DEFENCE_NONE_OR_MANY =
+    DEFENCE_NONE_OR_SEVERAL;                                           // two or more, doubtful, stalemate
+inline constexpr std::uint8_t SINGLE_DEFENCE_FOUND = DEFENCE_SINGLE;   // exactly one, written to out
+inline constexpr std::uint8_t SINGLE_DEFENCE_ALL_LOSE = DEFENCE_NONE;  // every reply allows mate in one
 
 // Black to move: how many legal replies (the pass included in one-colour
 // play) avoid White's mate in one.

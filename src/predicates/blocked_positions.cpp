@@ -1,6 +1,7 @@
 #include "predicates/blocked_positions.h"
 
 #include <initializer_list>
+#include <optional>
 
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"
@@ -10,6 +11,8 @@
 #include "board/make_white_move.h"
 #include "board/pins_and_exposure.h"
 #include "board/square_attacks.h"
+#include "board/square_lift.h"
+#include "board/square_scans.h"
 #include "predicates/black_checking_moves.h"
 #include "predicates/promotion_chances.h"
 #include "predicates/side_move_lists.h"
@@ -67,33 +70,12 @@ bool IsBlackPawnBlockedNow(const TChessboard* board, int f, int r) {
   return true;
 }
 
-// The White man on the square taken off (counts kept up) for the test.
-class TLiftedMan {
- public:
-  // A negative square lifts nothing.
-  TLiftedMan(TChessboard* board, int square)
-      : m_pBoard(board), m_iSquare(square), m_Code(square >= 0 ? board->m_ucSquares[square] : EMPTY) {
-    if (m_iSquare >= 0) LiftFigureFromSquare(board, square);
-  }
-  ~TLiftedMan() {
-    if (m_iSquare >= 0) PutFigure(m_pBoard, m_iSquare, m_Code);
-  }
-  TLiftedMan(const TLiftedMan&) = delete;
-  TLiftedMan& operator=(const TLiftedMan&) = delete;
-
- private:
-  TChessboard* m_pBoard;
-  int m_iSquare;
-  TFigureCode m_Code;
-};
-
 // The final test: the first White queen lifted, the blocked test of the
 // flag and the stuck White men.
 bool BlockadeWithoutQueen(TChessboard* board, bool permanent) {
-  int queen = -1;
-  for (int s = 0; s < 64 && queen < 0; ++s)
-    if (board->m_ucSquares[s] == WHITE_QUEEN) queen = s;
-  TLiftedMan lifted(board, queen);
+  const int queen = FirstSquareHolding(board, WHITE_QUEEN);
+  std::optional<TFigureLift> lifted;
+  if (queen != NO_SQUARE) lifted.emplace(board, queen);
   const bool blocked = permanent ? AllBlackPiecesPermanentlyBlocked(board) : AllBlackPiecesBlockedIncludingPawns(board);
   return blocked && AreWhiteMenBlockedByBlackPawns(board);
 }

@@ -5,6 +5,7 @@
 #include "board/board_geometry.h"
 #include "board/directions.h"
 #include "board/evasions.h"
+#include "board/figure_first_steps.h"
 #include "board/move_generators.h"
 #include "board/pins_and_exposure.h"
 #include "board/search_context.h"
@@ -191,25 +192,11 @@ bool CanBlackPawnReleaseTrackedPiece(TChessboard* board) {
     const int s = state.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[i];
     if (s > 63) continue;
     const TFigureCode code = board->m_ucSquares[s];
-    const auto pawnFrees = [&](int df, int dr) {
-      const int f = FileOf(s) + df, r = RankOf(s) + dr;
-      if (!OnBoard(f, r)) return false;
+    const auto pawnFrees = [&](int f, int r) {
       const int p = SquareAt(f, r);
       return board->m_ucSquares[p] == BLACK_PAWN && CanBlackPawnMoveLegally(board, p);
     };
-    if (code == BLACK_KNIGHT) {
-      for (const TStep& step : KNIGHT_STEPS)
-        if (pawnFrees(step.df, step.dr)) return true;
-      continue;
-    }
-    if (code != BLACK_BISHOP && code != BLACK_ROOK && code != BLACK_QUEEN) continue;
-    for (int df = -1; df <= 1; ++df)
-      for (int dr = -1; dr <= 1; ++dr) {
-        if (df == 0 && dr == 0) continue;
-        const bool diagonal = df != 0 && dr != 0;
-        const bool onLine = code == BLACK_QUEEN || (code == BLACK_BISHOP) == diagonal;
-        if (onLine && pawnFrees(df, dr)) return true;
-      }
+    if (IsBlack(code) && AnyFirstStepOfFigure(code, s, pawnFrees)) return true;
   }
   return false;
 }

@@ -5,6 +5,7 @@
 
 #include "board/board_geometry.h"
 #include "board/directions.h"
+#include "board/neighbour_walk.h"
 #include "board/solve_control.h"
 #include "board/square_attacks.h"
 #include "predicates/special_heuristic_services.h"
@@ -34,18 +35,15 @@ void WhiteRouteCandidates(TChessboard* board, int depth, const std::uint8_t* pat
                           std::int8_t* attackCache, TShortSquareList* out) {
   out->Clear();
   const int whiteKing = board->WhiteKingSquare();
-  for (int df = -1; df <= 1; ++df)
-    for (int dr = -1; dr <= 1; ++dr) {
-      const int f = FileOf(current) + df, r = RankOf(current) + dr;
-      if ((df == 0 && dr == 0) || !OnBoard(f, r)) continue;
-      const int s = SquareAt(f, r);
-      if (IsWhite(board->m_ucSquares[s])) continue;
-      if (attackCache[s] == UNKNOWN)
-        attackCache[s] = IsSquareAttackedByBlackOrKingVacating(board, f, r, whiteKing) ? 1 : 0;
-      if (attackCache[s] != 0 || IsOnPath(path, depth, s)) continue;
-      if (CanReachSquareWithinTwoKingSteps(board, path, depth - 1, s)) continue;
-      out->Add(static_cast<std::uint8_t>(s));
-    }
+  ForEachNeighbourByFile(FileOf(current), RankOf(current), [&](int f, int r) {
+    const int s = SquareAt(f, r);
+    if (IsWhite(board->m_ucSquares[s])) return false;
+    if (attackCache[s] == UNKNOWN)
+      attackCache[s] = IsSquareAttackedByBlackOrKingVacating(board, f, r, whiteKing) ? 1 : 0;
+    if (attackCache[s] != 0 || IsOnPath(path, depth, s)) return false;
+    if (!CanReachSquareWithinTwoKingSteps(board, path, depth - 1, s)) out->Add(static_cast<std::uint8_t>(s));
+    return false;
+  });
 }
 
 template <bool UseMemoHits>
@@ -114,30 +112,28 @@ std::uint8_t SearchBlackKingRoute(TChessboard* board, int depth, std::uint8_t* p
   const int blackKing = board->BlackKingSquare();
   TShortSquareList candidates;
   candidates.Clear();
-  for (int df = -1; df <= 1; ++df)
-    for (int dr = -1; dr <= 1; ++dr) {
-      const int f = FileOf(current) + df, r = RankOf(current) + dr;
-      if ((df == 0 && dr == 0) || !OnBoard(f, r)) continue;
-      const int s = SquareAt(f, r);
-      if (IsBlack(board->m_ucSquares[s])) continue;
-      if (attackCache[s] == UNKNOWN) {
-        const TFigureCode king = board->m_ucSquares[blackKing];
-        board->m_ucSquares[blackKing] = EMPTY;
-        attackCache[s] = IsSquareAttackedByWhiteScanning(board, f, r) ? 1 : 0;
-        board->m_ucSquares[blackKing] = king;
-      }
-      if (attackCache[s] != 0 || IsOnPath(path, depth, s)) continue;
-      bool reachable = false;
-      for (int i = 0; i <= depth - 2 && !reachable; ++i) reachable = KingDistance(path[i], s) == 1;
-      for (int i = 0; i <= depth - 3 && !reachable; ++i) {
-        if (KingDistance(path[i], s) != 2) continue;
-        TShortSquareList common;
-        GetCommonNeighbourSquares(path[i], s, &common);
-        for (const std::uint8_t c : common)
-          if (!IsBlack(board->m_ucSquares[c]) && !IsBlackRouteSquareAttacked(board, c, attackCache)) reachable = true;
-      }
-      if (!reachable) candidates.Add(static_cast<std::uint8_t>(s));
+  ForEachNeighbourByFile(FileOf(current), RankOf(current), [&](int f, int r) {
+    const int s = SquareAt(f, r);
+    if (IsBlack(board->m_ucSquares[s])) return false;
+    if (attackCache[s] == UNKNOWN) {
+      const TFigureCode king = board->m_ucSquares[blackKing];
+      board->m_ucSquares[blackKing] = EMPTY;
+      attackCache[s] = IsSquareAttackedByWhiteScanning(board, f, r) ? 1 : 0;
+      board->m_ucSquares[blackKing] = king;
     }
+    if (attackCache[s] != 0 || IsOnPath(path, depth, s)) return false;
+    bool reachable = false;
+    for (int i = 0; i <= depth - 2 && !reachable; ++i) reachable = KingDistance(path[i], s) == 1;
+    for (int i = 0; i <= depth - 3 && !reachable; ++i) {
+      if (KingDistance(path[i], s) != 2) continue;
+      TShortSquareList common;
+      GetCommonNeighbourSquares(path[i], s, &common);
+      for (const std::uint8_t c : common)
+        if (!IsBlack(board->m_ucSquares[c]) && !IsBlackRouteSquareAttacked(board, c, attackCache)) reachable = true;
+    }
+    if (!reachable) candidates.Add(static_cast<std::uint8_t>(s));
+    return false;
+  });
   SortSquaresByDistance(&candidates, target);
   if (candidates.m_ucCount == 0) return NO_ROUTE;
   for (const std::uint8_t m : candidates) {

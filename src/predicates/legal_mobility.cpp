@@ -40,27 +40,6 @@ constexpr int PAWN_GUARD_LAST_RANK = 5;
 
 int ValueOfCode(TFigureCode code) { return FigureValueByType[KindOf(code)]; }
 
-// Lifts a man with the summary upkeep and puts it back with PutFigure.
-class TFigureLift {
- public:
-  TFigureLift(TChessboard* board, int square) : m_pBoard(board), m_iSquare(square), m_Code(board->m_ucSquares[square]) {
-    LiftFigureFromSquare(board, square);
-  }
-  ~TFigureLift() { PutBack(); }
-  void PutBack() {
-    if (m_bLifted) PutFigure(m_pBoard, m_iSquare, m_Code);
-    m_bLifted = false;
-  }
-  TFigureLift(const TFigureLift&) = delete;
-  TFigureLift& operator=(const TFigureLift&) = delete;
-
- private:
-  TChessboard* m_pBoard;
-  int m_iSquare;
-  TFigureCode m_Code;
-  bool m_bLifted = true;
-};
-
 // The cheapest listed man that can take at once; the king of the list's
 // colour stands in when the list names none.
 int CheapestEntryValue(const TChessboard* board, const std::uint8_t* list, int count, int kingSquare) {

@@ -20,13 +20,7 @@ bool IsDiagonalRayFree(const TChessboard* board, int file, int rank, int length,
   return true;
 }
 
-// The squares strictly between a and b (on one line) are empty.
-bool IsBetweenEmpty(const TChessboard* board, int a, int b) {
-  const int df = Sign(FileOf(b) - FileOf(a)), dr = Sign(RankOf(b) - RankOf(a));
-  for (int f = FileOf(a) + df, r = RankOf(a) + dr; SquareAt(f, r) != b; f += df, r += dr)
-    if (board->m_ucSquares[SquareAt(f, r)] != EMPTY) return false;
-  return true;
-}
+using board_geometry::IsWalkClear;
 
 using board_geometry::OnOneDiagonal;
 using board_geometry::OnOneFileOrRank;
@@ -34,7 +28,7 @@ using board_geometry::OnOneFileOrRank;
 // Beyond the vacated origin, seen from the queen: the first man is a White
 // slider of the line's kind.
 bool OpensLineOnQueen(const TChessboard* board, int queen, int origin, TFigureCode slider) {
-  if (!IsBetweenEmpty(board, queen, origin)) return false;
+  if (!IsWalkClear(board, queen, origin)) return false;
   const int df = Sign(FileOf(origin) - FileOf(queen)), dr = Sign(RankOf(origin) - RankOf(queen));
   for (int f = FileOf(origin) + df, r = RankOf(origin) + dr; OnBoard(f, r); f += df, r += dr) {
     const TFigureCode code = board->m_ucSquares[SquareAt(f, r)];
@@ -125,11 +119,11 @@ bool DoesBlackMoveAbandonPromotionSquare(const TChessboard* board, TMove move, i
     case BLACK_KNIGHT:
       return true;
     case BLACK_BISHOP:
-      return !onDiagonal || !IsBetweenEmpty(&lifted, to, q);
+      return !onDiagonal || !IsWalkClear(&lifted, to, q);
     case BLACK_ROOK:
-      return !onFileOrEighth || !IsBetweenEmpty(&lifted, to, q);
+      return !onFileOrEighth || !IsWalkClear(&lifted, to, q);
     case BLACK_QUEEN:
-      return (!onFileOrEighth && !onDiagonal) || !IsBetweenEmpty(&lifted, to, q);
+      return (!onFileOrEighth && !onDiagonal) || !IsWalkClear(&lifted, to, q);
     default:
       return false;
   }

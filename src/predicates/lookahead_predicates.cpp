@@ -170,20 +170,13 @@ std::uint8_t CountBlackPiecesWithSafeMove(TChessboard* board) {
 }
 
 bool HasQuietWhiteMoveThreateningMate(TChessboard* board) {
-  TMove moves[MAX_MOVES];
-  const int n = ListWhiteMovesOfSide(board, moves);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    if (MakeWhiteMove(child, moves[i]) == MAKE_MOVE_REFUSED) continue;
-    if (child->m_cBlackKingChecker != CHECKER_NONE) continue;
-    if (BlackKingHasFlightSquare(child, child->m_cBlackKingFile, child->m_cBlackKingRank)) continue;
-    const int to = moves[i].m_ucTo;
-    if (IsSquareAttackedByBlack(child, FileOf(to), RankOf(to))) continue;
+  return SomeWhiteMovePasses(board, [](TChessboard* child, TMove move) {
+    if (child->m_cBlackKingChecker != CHECKER_NONE) return false;
+    if (BlackKingHasFlightSquare(child, child->m_cBlackKingFile, child->m_cBlackKingRank)) return false;
+    if (IsSquareAttackedByBlack(child, FileOf(move.m_ucTo), RankOf(move.m_ucTo))) return false;
     TChessboard* pass = MakeBlackPassOnChildSlot(child);
-    if (pass != nullptr && ShortMateHooks(pass).IsWhiteMateInOne(pass)) return true;
-  }
-  return false;
+    return pass != nullptr && ShortMateHooks(pass).IsWhiteMateInOne(pass);
+  });
 }
 
 bool HasMateInTwoByCheckOrThreat(TChessboard* board) {
@@ -196,14 +189,8 @@ bool HasMateInTwoByCheckOrThreat(TChessboard* board) {
     if (child->m_cBlackKingChecker != CHECKER_NONE) {
       TMove evasions[MAX_MOVES];
       const int k = GenerateBlackEvasions(child, evasions);
-      bool fails = false;
-      for (int j = 0; j < k && !fails; ++j) {
-        TChessboard* reply = CopyIntoChildSlot(child);
-        if (reply == nullptr) break;
-        const std::uint8_t made = MakeBlackMove(reply, evasions[j], false);
-        fails =
-            made == MAKE_MOVE_DOUBTFUL || (made == MAKE_MOVE_MADE && !ShortMateHooks(reply).IsWhiteMateInOne(reply));
-      }
+      const bool fails = SomeListedBlackMoveEscapes(
+          child, evasions, k, [](TChessboard* reply) { return !ShortMateHooks(reply).IsWhiteMateInOne(reply); });
       if (!fails) return true;
       continue;
     }

@@ -167,12 +167,8 @@ bool DoesCaptureKeepSquareCovered(TChessboard* board, int target, TMove capture)
 bool HasFlaggedBlackReply(TChessboard* board) {
   TMove replies[MAX_MOVES];
   const int n = ListBlackRepliesOfSide(board, replies);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    if (MakeBlackMove(child, replies[i], false) == MAKE_MOVE_DOUBTFUL) return true;
-  }
-  return false;
+  // Only a reply the make-move calls doubtful escapes.
+  return SomeListedBlackMoveEscapes(board, replies, n, [](TChessboard*) { return false; });
 }
 
 namespace {

@@ -103,17 +103,7 @@ bool EveryReplyLeavesThreat(TChessboard* board) {
     TMove r = replies[i];
     const std::uint8_t made = MakeBlackMove(reply, r, false);
     if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL) return false;
-    TMove answers[MAX_MOVES];
-    const int answerCount = ListWhiteMovesOfSide(reply, answers);
-    bool answered = false;
-    for (int j = 0; j < answerCount && !answered; ++j) {
-      TChessboard* child = CopyIntoChildSlot(reply);
-      if (child == nullptr) break;
-      TMove a = answers[j];
-      answered = MakeWhiteMove(child, a) == MAKE_MOVE_MADE && ThreatTest(child);
-    }
-    if (!answered) return false;
+    if (made == MAKE_MOVE_DOUBTFUL || !SomeWhiteMovePasses(reply, ThreatTest)) return false;
   }
   return true;
 }

@@ -3,7 +3,9 @@
 #include "board/attacker_list_variants.h"
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"
+#include "board/directions.h"
 #include "board/search_context.h"
+#include "board/slider_reach.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 
@@ -15,24 +17,6 @@ std::uint8_t PieceMaterial(const std::uint8_t* c, int queens, int rooks, int bis
   return static_cast<std::uint8_t>(kQueenValue * c[queens] + kRookValue * c[rooks] + kMinorValue * c[bishops] +
                                    kMinorValue * c[knights]);
 }
-
-std::uint8_t CountRays(const TChessboard* board, int square, const int (&steps)[4][2]) {
-  int n = 0;
-  for (const auto& step : steps)
-    for (int f = FileOf(square) + step[0], r = RankOf(square) + step[1]; OnBoard(f, r); f += step[0], r += step[1]) {
-      const TFigureCode man = board->m_ucSquares[SquareAt(f, r)];
-      if (man == EMPTY) {
-        ++n;
-        continue;
-      }
-      if (IsWhite(man)) ++n;
-      break;
-    }
-  return static_cast<std::uint8_t>(n);
-}
-
-constexpr int kDiagonals[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-constexpr int kLines[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 
 }  // namespace
 
@@ -75,16 +59,16 @@ std::uint8_t FindWhitePieceOnDiagonals(const TChessboard* board, int square) {
 }
 
 std::uint8_t CountDiagonalMobilityForBlack(const TChessboard* board, int square) {
-  return CountRays(board, square, kDiagonals);
+  return CountSliderReach<false>(board, square, DIAGONAL_STEPS);
 }
 
 std::uint8_t CountOrthogonalMobilityForBlack(const TChessboard* board, int square) {
-  return CountRays(board, square, kLines);
+  return CountSliderReach<false>(board, square, LINE_STEPS);
 }
 
 bool SeesUndefendedWhiteMinorOnLines(const TChessboard* board, int square) {
-  for (const auto& step : kLines)
-    for (int f = FileOf(square) + step[0], r = RankOf(square) + step[1]; OnBoard(f, r); f += step[0], r += step[1]) {
+  for (const TStep& step : LINE_STEPS)
+    for (int f = FileOf(square) + step.df, r = RankOf(square) + step.dr; OnBoard(f, r); f += step.df, r += step.dr) {
       const TFigureCode man = board->m_ucSquares[SquareAt(f, r)];
       if (man == EMPTY) continue;
       if ((man == WHITE_BISHOP || man == WHITE_KNIGHT) && !IsSquareAttackedByWhite(board, f, r)) return true;

@@ -126,8 +126,9 @@ bool EveryBlackReplyPasses(TChessboard* board, TTest test) {
 }
 
 // Black to move: some move of the list, made on the child slot, escapes:
-// escapes(child) answers true, or the make-move calls it doubtful (a refused
-// one passed over); false when none does or no ply is left for a move.
+// escapes(child), or escapes(child, move) where the test asks for the move
+// as made, answers true, or the make-move calls it doubtful (a refused one
+// passed over); false when none does or no ply is left for a move.
 template <class TEscapes>
 bool SomeListedBlackMoveEscapes(TChessboard* board, const TMove* moves, int n, TEscapes escapes) {
   for (int i = 0; i < n; ++i) {
@@ -136,7 +137,12 @@ bool SomeListedBlackMoveEscapes(TChessboard* board, const TMove* moves, int n, T
     TMove move = moves[i];
     const std::uint8_t result = MakeBlackMove(child, move, false);
     if (result == MAKE_MOVE_REFUSED) continue;
-    if (result == MAKE_MOVE_DOUBTFUL || escapes(child)) return true;
+    if (result == MAKE_MOVE_DOUBTFUL) return true;
+    if constexpr (std::is_invocable_v<TEscapes&, TChessboard*, TMove>) {
+      if (escapes(child, move)) return true;
+    } else {
+      if (escapes(child)) return true;
+    }
   }
   return false;
 }

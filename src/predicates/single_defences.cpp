@@ -129,10 +129,7 @@ bool HasSingleSoundBlackDefence(TChessboard* board, TMove* outMove) {
 std::uint8_t FindSingleBlackDefenceWithBoxedKing(TChessboard* board, TMove* outMove, std::int8_t excludedSquare) {
   // Step 1: with the king lifted, squares behind it on a checking line count
   // as attacked.
-  const int king = board->BlackKingSquare();
-  board->m_ucSquares[king] = EMPTY;
-  const int flights = CountBlackKingFlightSquares(board);
-  board->m_ucSquares[king] = BLACK_KING;
+  const int flights = CountBlackKingFlightsKingLifted(board);
   const int allowed = excludedSquare < 0 ? 1 : 2;
   if (flights > allowed) return DEFENCE_NONE_OR_SEVERAL;
   // Steps 2 to 4: count the defences of the boxed king.
@@ -161,12 +158,10 @@ bool AllBlackRepliesAllowMateInThree(TChessboard* board) {
   return true;
 }
 
-std::uint8_t CountBlackFiguresWithSafeMove(TChessboard* board) {
+std::uint8_t CountBlackFiguresWithSafeMove(TChessboard* node) {
   // Step 1: on White's move, count after a White pass.
-  if (board->IsWhiteToMove()) {
-    TChessboard* pass = MakeWhitePassOnChildSlot(board);
-    return pass == nullptr ? 0 : CountBlackFiguresWithSafeMove(pass);
-  }
+  TChessboard* const board = BoardWithBlackToMove(node);
+  if (board == nullptr) return 0;
   // Step 2: the man that checked before the pass, if the pass was in check.
   const bool passInCheck = IsPassInCheck(board);
   const int checker = passInCheck ? board->m_pParent->m_cWhiteKingChecker : -1;

@@ -8,10 +8,38 @@
 
 #include "board/chessboard.h"
 #include "board/move.h"
+#include "predicates/side_move_lists.h"
 
 inline constexpr std::uint8_t DEFENCE_NONE_OR_SEVERAL = 0;  // two or more, stalemate, or a doubtful reply
 inline constexpr std::uint8_t DEFENCE_SINGLE = 1;
 inline constexpr std::uint8_t DEFENCE_NONE = 2;
+
+// Black to move: the replies of the list made on the child slot in turn; one
+// after which defends(child) answers true is a defence, written to *out
+// (the last met). DEFENCE_NONE_OR_SEVERAL at a second defence or a reply the
+// make-move calls doubtful; after the walk (which stops where no ply is
+// left) DEFENCE_SINGLE for one, DEFENCE_NONE when Black is in check or made
+// a reply, else DEFENCE_NONE_OR_SEVERAL (stalemate).
+template <class TDefends>
+std::uint8_t ClassifyListedBlackDefences(TChessboard* board, const TMove* replies, int n, TMove* out,
+                                         TDefends defends) {
+  bool legal = false;
+  int defences = 0;
+  for (int i = 0; i < n; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (child == nullptr) break;
+    TMove reply = replies[i];
+    const std::uint8_t made = MakeBlackMove(child, reply, false);
+    if (made == MAKE_MOVE_REFUSED) continue;
+    if (made == MAKE_MOVE_DOUBTFUL) return DEFENCE_NONE_OR_SEVERAL;
+    legal = true;
+    if (!defends(child)) continue;
+    *out = replies[i];
+    if (++defences == 2) return DEFENCE_NONE_OR_SEVERAL;
+  }
+  if (defences == 1) return DEFENCE_SINGLE;
+  return legal || board->m_cBlackKingChecker != CHECKER_NONE ? DEFENCE_NONE : DEFENCE_NONE_OR_SEVERAL;
+}
 
 // Black to move: DEFENCE_SINGLE with the defence in *outMove, DEFENCE_NONE
 // when every reply is mated (or Black is mated), else DEFENCE_NONE_OR_SEVERAL.

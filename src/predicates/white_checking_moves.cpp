@@ -368,12 +368,9 @@ TChessboard* MakeBlackPassOnChildSlot(TChessboard* board) {
   return pass;
 }
 
-bool CanFigureGiveCheck(TChessboard* board, int square) {
-  if (!board->IsWhiteToMove()) {
-    TChessboard* pass = MakeBlackPassOnChildSlot(board);
-    return pass != nullptr && CanFigureGiveCheck(pass, square);
-  }
-  return AnyWhiteFigureCheck(board, square);
+bool CanFigureGiveCheck(TChessboard* node, int square) {
+  TChessboard* const board = BoardWithWhiteToMove(node);
+  return board != nullptr && AnyWhiteFigureCheck(board, square);
 }
 
 bool AnyWhiteFigureCheck(TChessboard* board, int square, bool (*holds)(TChessboard* child, TMove move)) {

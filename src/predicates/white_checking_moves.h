@@ -10,6 +10,7 @@
 
 #include "board/chessboard.h"
 #include "board/move.h"
+#include "predicates/side_move_lists.h"
 
 // The most candidates one man can yield: a queen's 27 squares. A king's
 // discovered steps and castlings, a pawn's promotions and a rook's or
@@ -26,6 +27,19 @@ std::uint8_t AppendWhiteFigureCheckingMoves(const TChessboard* board, int square
 // The candidates of every White man, squares a1 to h8 in order; out needs
 // room for MAX_MOVES entries.
 std::uint8_t GenerateWhiteCheckingMoves(const TChessboard* board, TMove* out);
+
+// White to move with two plies left at least: the checking moves made on
+// the child slot in turn (one refused or giving no check passed over) until
+// test(child) answers true; false when none does.
+template <class TTest>
+bool SomeWhiteCheckPasses(TChessboard* board, TTest test) {
+  if (board->m_usPliesLeft < 2) return false;
+  TMove checks[MAX_MOVES];
+  const int count = GenerateWhiteCheckingMoves(board, checks);
+  return SomeListedWhiteMovePasses(board, checks, count, [&test](TChessboard* child) {
+    return child->m_cBlackKingChecker != CHECKER_NONE && test(child);
+  });
+}
 
 // True when a candidate of the White man on the square, made on the board's
 // child slot, leaves the Black king in check. With Black to move the question
@@ -44,3 +58,10 @@ bool AnyWhiteFigureCheck(TChessboard* board, int square, bool (*holds)(TChessboa
 // makes the Black pass there. Returns the pass board, or nullptr when Black
 // is in check or the board has no plies left (no pass is made then).
 TChessboard* MakeBlackPassOnChildSlot(TChessboard* board);
+
+// The board a question about White's moves is asked on: the board itself
+// with White to move, else the board after a Black pass; null when Black is
+// to move and cannot pass.
+inline TChessboard* BoardWithWhiteToMove(TChessboard* node) {
+  return node->IsWhiteToMove() ? node : MakeBlackPassOnChildSlot(node);
+}

@@ -3,6 +3,7 @@
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"
 #include "board/directions.h"
+#include "board/square_scans.h"
 
 using board_geometry::Abs;
 using board_geometry::Sign;
@@ -104,16 +105,14 @@ bool DoesHeavyPieceFenceBlackKing(const TChessboard* board) {
     return false;
   }
   for (const TFigureCode code : {WHITE_QUEEN, WHITE_ROOK})
-    for (const int s : board_geometry::kAllSquares)
-      if (board->m_ucSquares[s] == code && fences(s)) return true;
+    for (const int s : SquaresHolding(board, code))
+      if (fences(s)) return true;
   return false;
 }
 
 bool IsWhiteHeavyPieceAlignedWithBlackKing(const TChessboard* board) {
   const int king = board->BlackKingSquare();
-  for (const int s : board_geometry::kAllSquares) {
-    const TFigureCode code = board->m_ucSquares[s];
-    if (code != WHITE_ROOK && code != WHITE_QUEEN) continue;
+  for (const int s : SquaresHolding(board, WHITE_ROOK, WHITE_QUEEN)) {
     const bool sameLine = FileOf(s) == FileOf(king) || RankOf(s) == RankOf(king);
     if (sameLine && board_geometry::IsWalkClear(board, s, king)) return true;
   }

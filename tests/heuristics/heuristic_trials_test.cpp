@@ -182,6 +182,12 @@ TEST_F(HeuristicTrials, ALoneListedRookGoesWhenTheFlightsAreInner) {
     EXPECT_EQ(PruneFiguresNotToUnblockByTrial(m_Board.get(), 255, nullptr), covered ? 1 : 0) << covered;
     EXPECT_EQ(State().m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount, covered ? 1 : 2);
     EXPECT_EQ(State().m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[0], Sq(covered ? "h6" : "h8"));
+    // The later entry moves down in all three lists and the freed one is cleared.
+    EXPECT_EQ(State().m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedRootSquares[0], Sq(covered ? "h6" : "h8"));
+    EXPECT_EQ(m_Board->m_ucKeptBlockedSquares[0], Sq(covered ? "h6" : "h8"));
+    EXPECT_EQ(m_Board->m_ucKeptBlockedSquares[1], covered ? NO_SQUARE : Sq("h6"));
+    EXPECT_EQ(State().m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedListedSquares[1], covered ? NO_SQUARE : Sq("h6"));
+    EXPECT_EQ(m_Board->m_iHeuristicsKey, ComputeHeuristicsKey(m_Board.get()));
     EXPECT_EQ(m_Board->m_ucSquares[Sq("g8")], BLACK_KING) << "the king is put back";
   }
 }

@@ -8,6 +8,7 @@
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
+#include "board/square_scans.h"
 #include "board/white_pass.h"
 #include "heuristics/common/sound_move_counts.h"
 
@@ -42,9 +43,7 @@ std::uint8_t CountPromotableWhitePawnsOnSeventhRank(const TChessboard* board) {
 
 bool CanWhiteHeavyPieceReachBlackKingZone(const TChessboard* board) {
   const int king = board->BlackKingSquare();
-  for (const int s : board_geometry::kAllSquares) {
-    const TFigureCode c = board->m_ucSquares[s];
-    if (c != WHITE_ROOK && c != WHITE_QUEEN) continue;
+  for (const int s : SquaresHolding(board, WHITE_ROOK, WHITE_QUEEN)) {
     if (KingDistance(s, king) <= 2) return true;
     for (const auto& d : kRookLines)
       for (int f = FileOf(s) + d.first, r = RankOf(s) + d.second; OnBoard(f, r); f += d.first, r += d.second) {
@@ -72,12 +71,10 @@ std::uint8_t CountSquaresNearBlackKingSeenByWhiteRook(const TChessboard* board) 
   return n;
 }
 
-std::uint8_t CountBlackFiguresEscapingMate(TChessboard* board) {
+std::uint8_t CountBlackFiguresEscapingMate(TChessboard* node) {
   constexpr std::uint8_t kEnough = 3;
-  if (board->IsWhiteToMove()) {
-    TChessboard* pass = MakeWhitePassOnChildSlot(board);
-    return pass == nullptr ? 0 : CountBlackFiguresEscapingMate(pass);
-  }
+  TChessboard* const board = BoardWithBlackToMove(node);
+  if (board == nullptr) return 0;
   std::uint8_t n = 0;
   for (int s = 0; s < 64 && n < kEnough; ++s) {
     const TFigureCode c = board->m_ucSquares[s];
@@ -89,8 +86,8 @@ std::uint8_t CountBlackFiguresEscapingMate(TChessboard* board) {
 std::uint8_t CountBlackRooksNearWhiteKing(const TChessboard* board) {
   std::uint8_t n = 0;
   const int kf = board->m_cWhiteKingFile, kr = board->m_cWhiteKingRank;
-  for (const int s : board_geometry::kAllSquares)
-    if (board->m_ucSquares[s] == BLACK_ROOK && (std::abs(FileOf(s) - kf) <= 1 || std::abs(RankOf(s) - kr) <= 1)) ++n;
+  for (const int s : SquaresHolding(board, BLACK_ROOK))
+    if (std::abs(FileOf(s) - kf) <= 1 || std::abs(RankOf(s) - kr) <= 1) ++n;
   return n;
 }
 

@@ -9,6 +9,7 @@
 #include "board/legal_move_counts.h"
 #include "board/make_white_move.h"
 #include "board/pins_and_exposure.h"
+#include "board/slider_reach.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "heuristics/choice/root_predicates.h"
@@ -344,19 +345,7 @@ TShortSquareList& ListWhiteMenNextToRouteSquares(TShortSquareList& out, const TS
 }
 
 std::uint8_t CountWhiteRookMovesFromSquare(const TChessboard* board, int square) {
-  static constexpr int kLines[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-  int n = 0;
-  for (const auto& d : kLines)
-    for (int f = FileOf(square) + d[0], r = RankOf(square) + d[1]; OnBoard(f, r); f += d[0], r += d[1]) {
-      const TFigureCode c = board->m_ucSquares[SquareAt(f, r)];
-      if (c == EMPTY) {
-        ++n;
-        continue;
-      }
-      if (!IsWhite(c)) ++n;
-      break;
-    }
-  return static_cast<std::uint8_t>(n);
+  return CountSliderReach<true>(board, square, LINE_STEPS);
 }
 
 bool IsMoveInSortIndications(const TChessboard* board, TMove move) {

@@ -14,7 +14,6 @@
 #include "board/square_attacks.h"
 #include "heuristics/common/heuristic_settings_writer.h"
 #include "heuristics/common/king_zone_counts.h"
-#include "heuristics/common/single_black_defence_by_test.h"
 #include "predicates/king_area.h"
 #include "predicates/mate_by_checks.h"
 #include "predicates/side_move_lists.h"
@@ -318,5 +317,8 @@ bool SquareListsEqualAsSets(const TShortSquareList& a, const TShortSquareList& b
 }
 
 std::uint8_t ClassifyBlackDefences(TChessboard* board, TMove* out) {
-  return FindSingleBlackDefenceBy(board, out, WhiteMatesQuickly);
+  TMove replies[MAX_MOVES];
+  const int count = ListBlackRepliesOfSide(board, replies);
+  return ClassifyListedBlackDefences(board, replies, count, out,
+                                     [](TChessboard* child) { return !WhiteMatesQuickly(child); });
 }

@@ -6,6 +6,7 @@
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"
 #include "board/figure_counts.h"
+#include "board/neighbour_walk.h"
 #include "board/pins_and_exposure.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
@@ -154,15 +155,10 @@ bool IsKeyPieceBlockingKingZoneLine(TChessboard* board, int square) {
   const std::int8_t checker = board->m_cWhiteKingChecker;
   const int king = board->BlackKingSquare();
   if (checker == CHECKER_NONE) {
-    for (int df = -1; df <= 1; ++df)
-      for (int dr = -1; dr <= 1; ++dr) {
-        const int f = FileOf(king) + df, r = RankOf(king) + dr;
-        if ((df == 0 && dr == 0) || !OnBoard(f, r)) continue;
-        const int n = SquareAt(f, r);
-        if (IsWhite(board->m_ucSquares[n])) continue;
-        if (ScreensSquare(board, square, n)) return true;
-      }
-    return false;
+    return ForEachNeighbourByFile(FileOf(king), RankOf(king), [&](int f, int r) {
+      const int n = SquareAt(f, r);
+      return !IsWhite(board->m_ucSquares[n]) && ScreensSquare(board, square, n);
+    });
   }
   if (checker != CHECKER_DOUBLE && KingDistance(checker, king) == 1) return ScreensSquare(board, square, checker);
   return false;

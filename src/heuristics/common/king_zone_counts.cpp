@@ -232,8 +232,3 @@ bool WhiteKingHasFlightSquareScan(TChessboard* board) {
   }
   return false;
 }
-
-std::uint8_t CountBlackKingFlightsKingLifted(TChessboard* board) {
-  TSquareLift king(board, board->BlackKingSquare());
-  return CountBlackKingFlightSquares(board);
-}

@@ -83,13 +83,9 @@ bool RookReaches(const TChessboard* board, int x, int t) {
 }
 
 bool KnightReaches(const TChessboard* board, int x, int t) {
-  const int cls = KnightMoveClassBySquare[x];
-  for (int i = 0; i < KnightMoveCountByClass[cls]; ++i) {
-    const int s = x + KnightMoveOffsetsByClass[cls][i];
-    if (Abs(FileOf(s) - FileOf(t)) * Abs(RankOf(s) - RankOf(t)) != 2 || IsWhiteCode(board->m_ucSquares[s])) continue;
-    if (PinAllows(board, x, FileOf(s) - FileOf(x), RankOf(s) - RankOf(x))) return true;
-  }
-  return false;
+  return SomeKnightJumpAttacking(x, t, [&](int s) {
+    return !IsWhiteCode(board->m_ucSquares[s]) && PinAllows(board, x, FileOf(s) - FileOf(x), RankOf(s) - RankOf(x));
+  });
 }
 
 bool PawnReaches(const TChessboard* board, int p, int t) {

@@ -12,6 +12,7 @@
 #include "board/search_hooks.h"
 #include "board/special_heuristic_bits.h"
 #include "board/white_pass.h"
+#include "predicates/black_mobility.h"
 #include "predicates/capture_safety.h"
 #include "predicates/uncapturable_checks.h"
 #include "predicates/white_checking_moves.h"
@@ -19,19 +20,6 @@
 namespace {
 
 constexpr int MOVES_PER_MAN = 32;
-
-// The square of the man that checked the White king before White passed, or -1.
-int PassCheckerSquare(const TChessboard* board) {
-  if (!IsPassInCheck(board)) return -1;
-  const int checker = board->m_pParent->m_cWhiteKingChecker;
-  return checker < 64 ? checker : -1;
-}
-
-bool HasLegalMove(TChessboard* board, int square) {
-  TMove moves[MOVES_PER_MAN];
-  const std::uint8_t count = GenerateBlackFigureMoves(board, square, moves);
-  return DropIllegalBlackMoves(board, moves, count) != 0;
-}
 
 // A move of the man that make-move accepts and after which White neither
 // mates at once nor takes the man for free; a doubtful line counts as safe.
@@ -67,68 +55,46 @@ bool MayCountKeptBlocked(const TChessboard* board, int square) {
   return true;
 }
 
-// The Black men that counted(board, square) names and that can move by
-// moves(board, square), the man that checked White before White passed
-// always: at most `most` of them, a1 to h8, each added to the list when
-// one is given. With White to move, asked after a White pass (none when it
-// cannot be made).
-template <class TCounted, class TMoves>
-std::uint8_t CountBlackMenThatMove(TChessboard* board, int most, TCounted counted, TMoves moves,
-                                   TShortSquareList* list) {
-  if (board->IsWhiteToMove()) {
-    TChessboard* pass = MakeWhitePassOnChildSlot(board);
-    return pass == nullptr ? 0 : CountBlackMenThatMove(pass, most, counted, moves, list);
-  }
+// The Black men that counted(board, square) names and that have a safe
+// move, the man that checked White before White passed always: at most
+// `most` of them, a1 to h8. With White to move, asked after a White pass
+// (none when it cannot be made).
+template <class TCounted>
+std::uint8_t CountBlackMenWithSafeMoveAmong(TChessboard* node, int most, TCounted counted) {
+  TChessboard* const board = BoardWithBlackToMove(node);
+  if (board == nullptr) return 0;
   const int checker = PassCheckerSquare(board);
   std::uint8_t count = 0;
-  for (int s = 0; s < 64 && count < most; ++s) {
-    if (!counted(board, s) || (s != checker && !moves(board, s))) continue;
-    ++count;
-    if (list != nullptr) list->Add(static_cast<std::uint8_t>(s));
-  }
+  for (int s = 0; s < 64 && count < most; ++s)
+    if (counted(board, s) && (s == checker || HasSafeMove(board, s))) ++count;
   return count;
 }
 
 constexpr int kEveryMan = 64;
 
-bool IsBlackManOn(TChessboard* board, int s) { return IsBlack(board->m_ucSquares[s]); }
-bool IsBlackFigureOn(TChessboard* board, int s) { return IsBlackFigure(board->m_ucSquares[s]); }
-bool IsBlackManButPlainPawn(TChessboard* board, int s) {
-  return IsBlack(board->m_ucSquares[s]) && !IsPlainBlackPawn(board->m_ucSquares[s]);
-}
-bool IsFreeBlackFigure(TChessboard* board, int s) {
-  return IsBlackFigure(board->m_ucSquares[s]) && MayCountKeptBlocked(board, s);
-}
-
-// Black to move and in check cannot pass: null then.
-TChessboard* BlackPass(TChessboard* board) {
-  if (board->m_cBlackKingChecker != CHECKER_NONE) return nullptr;
-  return MakeBlackPassOnChildSlot(board);
-}
-
 }  // namespace
 
-std::uint8_t CountBlackMenWithSafeMove(TChessboard* board) {
-  return CountBlackMenThatMove(board, 2, IsBlackManButPlainPawn, HasSafeMove, nullptr);
+std::uint8_t CountBlackMenWithSafeMove(TChessboard* node) {
+  return CountBlackMenWithSafeMoveAmong(node, 2, [](TChessboard* board, int s) {
+    return IsBlack(board->m_ucSquares[s]) && !IsPlainBlackPawn(board->m_ucSquares[s]);
+  });
 }
 
-std::uint8_t CountFreeBlackFiguresWithSafeMove(TChessboard* board) {
-  return CountBlackMenThatMove(board, kEveryMan, IsFreeBlackFigure, HasSafeMove, nullptr);
+std::uint8_t CountFreeBlackFiguresWithSafeMove(TChessboard* node) {
+  return CountBlackMenWithSafeMoveAmong(node, kEveryMan, [](TChessboard* board, int s) {
+    return IsBlackFigure(board->m_ucSquares[s]) && MayCountKeptBlocked(board, s);
+  });
 }
 
-std::uint8_t HasMobileBlackFigure(TChessboard* board) {
-  return CountBlackMenThatMove(board, 1, IsBlackFigureOn, HasLegalMove, nullptr);
-}
+std::uint8_t HasMobileBlackFigure(TChessboard* board) { return HasMobileBlackNonPawnFigure(board, false); }
 
 std::uint8_t ListMobileBlackMen(TChessboard* board, TShortSquareList* out) {
-  return CountBlackMenThatMove(board, kEveryMan, IsBlackManOn, HasLegalMove, out);
+  return CountMobileBlackFigures(board, true, out);
 }
 
-bool HasWhiteCheckOntoSafeSquare(TChessboard* board) {
-  if (!board->IsWhiteToMove()) {
-    TChessboard* pass = BlackPass(board);
-    return pass != nullptr && HasWhiteCheckOntoSafeSquare(pass);
-  }
+bool HasWhiteCheckOntoSafeSquare(TChessboard* node) {
+  TChessboard* const board = BoardWithWhiteToMove(node);
+  if (board == nullptr) return false;
   TMove moves[MAX_MOVES];
   std::uint8_t count = GenerateWhiteCheckingMoves(board, moves);
   count = DropIllegalWhiteMoves(board, moves, count);
@@ -139,10 +105,7 @@ bool HasWhiteCheckOntoSafeSquare(TChessboard* board) {
   return false;
 }
 
-bool CanWhiteManGiveSafeCheck(TChessboard* board, int square) {
-  if (!board->IsWhiteToMove()) {
-    TChessboard* pass = BlackPass(board);
-    return pass != nullptr && CanWhiteManGiveSafeCheck(pass, square);
-  }
-  return HasSafeMoveForWhitePiece(board, square);
+bool CanWhiteManGiveSafeCheck(TChessboard* node, int square) {
+  TChessboard* const board = BoardWithWhiteToMove(node);
+  return board != nullptr && HasSafeMoveForWhitePiece(board, square);
 }

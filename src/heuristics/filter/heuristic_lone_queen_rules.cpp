@@ -63,8 +63,7 @@ bool CanBlackRescueFigure(TChessboard* board, int file, int rank) {
   const int s = SquareAt(file, rank);
   TMove replies[MAX_MOVES];
   const int n = ListBlackRepliesOfSide(board, replies);
-  return SomeListedBlackMoveEscapes(board, replies, n, [board, s](TChessboard* child) {
-    const TMove reply = child->m_LastMove;
+  return SomeListedBlackMoveEscapes(board, replies, n, [&](TChessboard* child, TMove reply) {
     if (reply.m_ucFrom != s || reply.m_ucTo == s) return IsSafeForBlack(child, s);
     const TFigureCode taken = board->m_ucSquares[reply.m_ucTo];
     return (IsWhite(taken) && KindOf(taken) > KIND_PAWN && taken != WHITE_KING) || IsSafeForBlack(child, reply.m_ucTo);

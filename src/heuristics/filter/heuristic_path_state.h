@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "board/board_keeper.h"
 #include "board/chessboard.h"
 #include "board/move.h"
 #include "board/short_square_list.h"
@@ -198,14 +199,4 @@ struct THeuristicCandidate {
 
 // A test asked of the node may play its moves in the node's child slot,
 // where the candidate's child stands; the keeper puts the child back.
-class TCandidateChildKeeper {
- public:
-  explicit TCandidateChildKeeper(TChessboard* child) : m_pChild(child), m_Saved(*child) {}
-  ~TCandidateChildKeeper() { *m_pChild = m_Saved; }
-  TCandidateChildKeeper(const TCandidateChildKeeper&) = delete;
-  TCandidateChildKeeper& operator=(const TCandidateChildKeeper&) = delete;
-
- private:
-  TChessboard* m_pChild;
-  TChessboard m_Saved;
-};
+using TCandidateChildKeeper = TBoardKeeper;

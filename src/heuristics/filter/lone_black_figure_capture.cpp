@@ -97,10 +97,9 @@ bool CanWhiteWinLoneBlackFigure(TChessboard* board, TMove move) {
 bool CanBlackDefendSquareAfterReply(TChessboard* board, int square) {
   TMove replies[MAX_MOVES];
   const int n = ListBlackRepliesOfSide(board, replies);
-  return SomeListedBlackMoveEscapes(board, replies, n, [square](TChessboard* child) {
-    const TMove reply = child->m_LastMove;
+  return SomeListedBlackMoveEscapes(board, replies, n, [square](TChessboard* child, TMove reply) -> bool {
     if (reply.m_ucFrom == square && !reply.IsNull()) return DoesMovedManHoldOn(child, reply.m_ucTo);
     std::uint8_t defender = 0;
-    return FindBlackDefenderOfSquare(child, FileOf(square), RankOf(square), &defender) != 0;
+    return FindBlackDefenderOfSquare(child, FileOf(square), RankOf(square), &defender);
   });
 }

@@ -211,44 +211,12 @@ void TryDynamicKeptBlockedSwitch(TFilterCall& call) {
   call.m_bUnblockSwitched = true;
 }
 
-bool IsTrappedWhiteFigure(TChessboard* board, int s) {
-  const int f = FileOf(s), r = RankOf(s);
-  switch (board->m_ucSquares[s]) {
-    case WHITE_BISHOP:
-      return IsWhiteBishopTrapped(board, f, r);
-    case WHITE_ROOK:
-      return IsWhiteRookTrapped(board, f, r);
-    case WHITE_QUEEN:
-      return IsSquareSealedByPawns(board, s);
-    case WHITE_KNIGHT:
-      return IsWhiteKnightTrapped(board, f, r);
-    default:
-      return false;
-  }
-}
-
-// The figure's lift as the board's summary keeps it, undone with PutFigure.
-class TFigureLift {
- public:
-  TFigureLift(TChessboard* board, int square) : m_pBoard(board), m_iSquare(square), m_Code(board->m_ucSquares[square]) {
-    LiftFigureFromSquare(board, square);
-  }
-  ~TFigureLift() { PutFigure(m_pBoard, m_iSquare, m_Code); }
-  TFigureLift(const TFigureLift&) = delete;
-  TFigureLift& operator=(const TFigureLift&) = delete;
-
- private:
-  TChessboard* m_pBoard;
-  int m_iSquare;
-  TFigureCode m_Code;
-};
-
 }  // namespace
 
 int CountTrappedWhiteFigures(TChessboard* board, TShortSquareList* list) {
   int n = 0;
   for (const int s : board_geometry::kAllSquares) {
-    if (!IsTrappedWhiteFigure(board, s)) continue;
+    if (!IsWhiteFigureTrapped(board, s)) continue;
     ++n;
     if (list != nullptr) list->Add(static_cast<std::uint8_t>(s));
   }

@@ -37,12 +37,7 @@ int NextBlackPawn(const TChessboard* b, int after) {
   return NO_SQUARE;
 }
 
-bool OpenBetween(const TChessboard* b, int a, int c) {
-  const int sf = Sign(FileOf(c) - FileOf(a)), sr = Sign(RankOf(c) - RankOf(a));
-  for (int f = FileOf(a) + sf, r = RankOf(a) + sr; SquareAt(f, r) != c; f += sf, r += sr)
-    if (b->m_ucSquares[SquareAt(f, r)] != EMPTY) return false;
-  return true;
-}
+using board_geometry::IsWalkClear;
 
 // The rook stands on the pawn's square for the threat test.
 class TRookOnPawn {
@@ -80,7 +75,7 @@ bool ThreatPartAccepts(TChessboard* b, int p, int rook) {
   if (b->m_cWhiteKingChecker != CHECKER_NONE) return false;
   const TRookOnPawn edit(b, rook, p);
   // Step 8: the capture checks.
-  if ((FileOf(p) == FileOf(king) || RankOf(p) == RankOf(king)) && OpenBetween(b, p, king)) {
+  if ((FileOf(p) == FileOf(king) || RankOf(p) == RankOf(king)) && IsWalkClear(b, p, king)) {
     TChessboard* pass = CopyIntoChildSlot(b);
     if (pass == nullptr) return false;
     if (b->IsWhiteToMove()) MakeWhiteNullMove(pass);
@@ -153,11 +148,11 @@ bool BearsOnPawn(const TChessboard* b, TMove m, int a) {
     case BLACK_CAPTURE_ONLY_PAWN:
       return RankOf(t) == RankOf(a) + 1 && df == 1;
     case BLACK_BISHOP:
-      return diagonal && OpenBetween(b, t, a);
+      return diagonal && IsWalkClear(b, t, a);
     case BLACK_ROOK:
-      return straight && OpenBetween(b, t, a);
+      return straight && IsWalkClear(b, t, a);
     case BLACK_QUEEN:
-      return (diagonal || straight) && OpenBetween(b, t, a);
+      return (diagonal || straight) && IsWalkClear(b, t, a);
     case BLACK_KNIGHT:
       return df * df + dr * dr == 5;
     default:
@@ -170,7 +165,7 @@ bool BearsOnPawn(const TChessboard* b, TMove m, int a) {
 bool OpensLineOnPawn(const TChessboard* b, TMove m, int a) {
   const int from = m.m_ucFrom;
   const int df = FileOf(from) - FileOf(a), dr = RankOf(from) - RankOf(a);
-  if (!(df == 0 || dr == 0 || std::abs(df) == std::abs(dr)) || from == a || !OpenBetween(b, a, from)) return false;
+  if (!(df == 0 || dr == 0 || std::abs(df) == std::abs(dr)) || from == a || !IsWalkClear(b, a, from)) return false;
   const int sf = Sign(df), sr = Sign(dr);
   for (int f = FileOf(from) + sf, r = RankOf(from) + sr; OnBoard(f, r); f += sf, r += sr) {
     const TFigureCode c = b->m_ucSquares[SquareAt(f, r)];
@@ -323,7 +318,7 @@ std::int8_t FindRookSweepMove(TChessboard* board) {
       continue;
     }
     const int c = SquareAt(FileOf(m), RankOf(rook));
-    if (!OpenBetween(board, c, m) || !OpenBetween(board, c, rook) || IsAttackedByBlack(board, c) ||
+    if (!IsWalkClear(board, c, m) || !IsWalkClear(board, c, rook) || IsAttackedByBlack(board, c) ||
         IsWhite(board->m_ucSquares[c]))
       continue;
     const std::uint8_t r = FindRookPawnCaptureSquare(board, c);

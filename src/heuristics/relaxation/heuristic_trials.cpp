@@ -138,15 +138,10 @@ struct TKeptBlockedLists {
 // Removes list position g from both lists; later entries move down.
 void RemoveListedSquare(TChessboard* board, int g) {
   TSearchStatePlain& st = StateOf(board);
-  TKeptBlockedLine& list = st.m_HeuristicLine.m_KeptBlocked;
-  const int count = list.m_ucKeptBlockedCount;
-  for (int i = g; i + 1 < count; ++i) {
-    SetKeptBlockedEntry(list, i, list.m_ucKeptBlockedListedSquares[i + 1], list.m_ucKeptBlockedRootSquares[i + 1]);
-    board->m_ucKeptBlockedSquares[i] = board->m_ucKeptBlockedSquares[i + 1];
-  }
-  SetKeptBlockedEntry(list, count - 1, NO_SQUARE, NO_SQUARE);
+  const int count = st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount;
+  RemoveMarkedSquare(board, g);
+  SetKeptBlockedEntry(st.m_HeuristicLine.m_KeptBlocked, count - 1, NO_SQUARE, NO_SQUARE);
   board->m_ucKeptBlockedSquares[count - 1] = NO_SQUARE;
-  SetKeptBlockedCount(list, count - 1);
   if (st.m_HeuristicLine.m_KeptBlocked.m_ucKeptBlockedCount == 0)
     board->m_uiSpecialHeuristics &= ~SH_DONTLETFIGUREUNBLOCK;
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/board_geometry.h"
+#include "board/figure_first_steps.h"
 #include "board/king_zone_predicates.h"
 #include "board/knight_tables.h"
 #include "board/make_move_patterns.h"
@@ -128,29 +129,12 @@ int CountBlackFiguresNextToBlackKing(const TChessboard* board) {
 
 bool AreAllBlackFiguresBoxedIn(const TChessboard* board) {
   const auto opens = [&](int f, int r) {
-    if (!OnBoard(f, r)) return false;
     const TFigureCode c = board->m_ucSquares[SquareAt(f, r)];
     return !IsBlack(c) || c == BLACK_KING;
   };
   for (const int s : board_geometry::kAllSquares) {
     const TFigureCode code = board->m_ucSquares[s];
-    const int f = FileOf(s), r = RankOf(s);
-    if (code == BLACK_KNIGHT) {
-      const int cls = KnightMoveClassBySquare[s];
-      for (int i = 0; i < KnightMoveCountByClass[cls]; ++i) {
-        const int t = s + KnightMoveOffsetsByClass[cls][i];
-        if (opens(FileOf(t), RankOf(t))) return false;
-      }
-      continue;
-    }
-    if (code != BLACK_BISHOP && code != BLACK_ROOK && code != BLACK_QUEEN) continue;
-    for (int df = -1; df <= 1; ++df)
-      for (int dr = -1; dr <= 1; ++dr) {
-        if (df == 0 && dr == 0) continue;
-        const bool diagonal = df != 0 && dr != 0;
-        if (diagonal ? (code & KIND_BISHOP) == 0 : (code & KIND_ROOK) == 0) continue;
-        if (opens(f + df, r + dr)) return false;
-      }
+    if (IsBlack(code) && AnyFirstStepOfFigure(code, s, opens)) return false;
   }
   return true;
 }

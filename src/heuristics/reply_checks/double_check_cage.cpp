@@ -7,7 +7,6 @@
 #include "board/make_white_move.h"
 #include "board/move_generators.h"
 #include "board/pins_and_exposure.h"
-#include "board/square_lift.h"
 #include "predicates/line_exposure.h"
 #include "predicates/side_move_lists.h"
 #include "search/king_cage_predicates.h"
@@ -61,15 +60,9 @@ bool CanFrontManCheck(TChessboard* b, int square) {
 bool HasCagingDoubleCheck(TChessboard* b, int front) {
   TMove moves[FIGURE_MOVE_ROOM];
   const int n = GenerateWhiteFigureMoves(b, front, moves);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(b);
-    if (child == nullptr) return false;
-    TMove move = moves[i];
-    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED || child->m_cBlackKingChecker != CHECKER_DOUBLE) continue;
-    TSquareLift lifted(child, child->BlackKingSquare());
-    if (CountBlackKingFlightSquares(child) < kFewFlights) return true;
-  }
-  return false;
+  return SomeListedWhiteMovePasses(b, moves, n, [](TChessboard* child) {
+    return child->m_cBlackKingChecker == CHECKER_DOUBLE && CountBlackKingFlightsKingLifted(child) < kFewFlights;
+  });
 }
 
 }  // namespace

@@ -117,13 +117,7 @@ bool CanWhiteTakeOnSquareKeepingPromotion(TChessboard* board, int square) {
 bool CanWhiteTakeOnSquareAndMateInTwo(TChessboard* board, int square) {
   TMove moves[MOVES_TO_SQUARE_CAPACITY];
   const int n = GenerateWhiteMovesToSquare(board, moves, square);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove move = moves[i];
-    if (MakeWhiteMove(child, move) != MAKE_MOVE_REFUSED && AllBlackRepliesAllowMateInOne(child)) return true;
-  }
-  return false;
+  return SomeListedWhiteMovePasses(board, moves, n, AllBlackRepliesAllowMateInOne);
 }
 
 bool CanWhitePawnWinAfterHangingCapture(TChessboard* board, int square) {

@@ -159,17 +159,11 @@ std::uint8_t CheckWithOneReply(TChessboard* board) {
 // A check after a reply of the three-move probe that leaves at most two
 // answers, each met by a mate in one.
 bool IsReplyMetByNarrowCheck(TChessboard* after) {
-  if (after->m_usPliesLeft < 2) return false;
-  TMove checks[MAX_MOVES];
-  const int count = GenerateWhiteCheckingMoves(after, checks);
-  for (int i = 0; i < count; ++i) {
-    TChessboard* checked = CopyIntoChildSlot(after);
-    TMove check = checks[i];
-    if (MakeWhiteMove(checked, check) == MAKE_MOVE_REFUSED || checked->m_cBlackKingChecker == CHECKER_NONE) continue;
+  return SomeWhiteCheckPasses(after, [](TChessboard* checked) {
     TMove answers[MAX_MOVES];
     int n = ListBlackRepliesOfSide(checked, answers);
     n = DropIllegalBlackMoves(checked, answers, static_cast<std::uint8_t>(n));
-    if (n > kMostAnswers) continue;
+    if (n > kMostAnswers) return false;
     bool met = true;
     for (int k = 0; k < n && met; ++k) {
       TChessboard* answered = CopyIntoChildSlot(checked);
@@ -177,9 +171,8 @@ bool IsReplyMetByNarrowCheck(TChessboard* after) {
       met =
           answered != nullptr && MakeBlackMove(answered, answer, true) == MAKE_MOVE_MADE && IsWhiteMateInOne(answered);
     }
-    if (met) return true;
-  }
-  return false;
+    return met;
+  });
 }
 
 template <bool ThreeMoves>

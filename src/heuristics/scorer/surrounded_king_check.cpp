@@ -25,14 +25,6 @@ class TCheckNesting {
   std::uint8_t& m_ucCounter;
 };
 
-std::uint8_t FlightsWithKingLifted(TChessboard* board) {
-  const int king = board->BlackKingSquare();
-  board->m_ucSquares[king] = EMPTY;
-  const std::uint8_t n = CountBlackKingFlightSquares(board);
-  board->m_ucSquares[king] = BLACK_KING;
-  return n;
-}
-
 // White mates in one with one ply left, else in two starting with a check
 // (on a copy capped at three plies when more are left).
 bool HasQuickMate(TChessboard* board) {
@@ -48,7 +40,8 @@ bool HasQuickMate(TChessboard* board) {
 bool Fails(TChessboard* child) {
   const TCheckNesting nesting(child);
   if ((child->m_uiSpecialHeuristics & SH_ASSERTBLACKKINGSURROUNDED) == 0 || child->m_pParent == nullptr) return false;
-  if (FlightsWithKingLifted(child) < kManyFlights || FlightsWithKingLifted(child->m_pParent) < kManyFlights)
+  if (CountBlackKingFlightsKingLifted(child) < kManyFlights ||
+      CountBlackKingFlightsKingLifted(child->m_pParent) < kManyFlights)
     return false;
   return !HasQuickMate(child);
 }

@@ -7,6 +7,7 @@
 #include "board/make_move_result.h"
 #include "board/make_white_move.h"
 #include "board/move_generators.h"
+#include "board/side_moves_in_spill_room.h"
 #include "board/special_heuristic_bits.h"
 #include "predicates/king_route_search.h"
 #include "predicates/side_move_lists.h"
@@ -41,24 +42,11 @@ TChessboard* TryBlackMove(TChessboard* board, TMove move, bool* doubtful) {
   return made == MAKE_MOVE_MADE ? child : nullptr;
 }
 
-int ListAllWhiteMoves(const TChessboard* board, TMove* out) {
-  if (board->m_cWhiteKingChecker != CHECKER_NONE) return GenerateWhiteEvasions(board, out);
-  // Straight into the list: this runs at every sea-snake node.
-  int count = 0;
-  for (int square = 0; square < 64 && count <= MAX_MOVES; ++square)
-    if (IsWhite(board->m_ucSquares[square])) count += GenerateWhiteFigureMoves(board, square, out + count);
-  return count;
-}
+// Straight into the list: this runs at every sea-snake node.
+int ListAllWhiteMoves(const TChessboard* board, TMove* out) { return ListSideMovesInSpillRoom<true>(board, out); }
 
 int ListLegalBlackMoves(TChessboard* board, TMove* out) {
-  int count = 0;
-  if (board->m_cBlackKingChecker != CHECKER_NONE) {
-    count = GenerateBlackEvasions(board, out);
-  } else {
-    for (int square = 0; square < 64 && count <= MAX_MOVES; ++square)
-      if (IsBlack(board->m_ucSquares[square])) count += GenerateBlackFigureMoves(board, square, out + count);
-  }
-  return DropIllegalBlackMoves(board, out, static_cast<std::uint8_t>(count));
+  return DropIllegalBlackMoves(board, out, static_cast<std::uint8_t>(ListSideMovesInSpillRoom<false>(board, out)));
 }
 
 std::uint8_t TAllowedSquares::RouteValue(int square) const {

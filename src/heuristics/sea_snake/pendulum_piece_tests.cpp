@@ -21,6 +21,7 @@ bool AttackedByBlack(const TChessboard* board, int square) {
 }
 
 using board_geometry::IsAlignedWalkClear;
+using board_geometry::IsWalkClear;
 using board_geometry::OnOneDiagonal;
 using board_geometry::OnOneFileOrRank;
 using board_geometry::Sign;
@@ -152,14 +153,11 @@ bool IsPendulumSquareFreeOfOtherGuards(TChessboard* board) {
 
 namespace {
 
-// The way from a to b along their common line is free (b itself excepted).
-bool FreeWay(const TChessboard* board, int a, int b) { return a == b || IsAlignedWalkClear(board, a, b); }
-
 // The slider on s steps to the square x where its line crosses a line of
 // the king: both ways free, x without a Black man, the pin rule allowing.
 bool ReachesCrossing(const TChessboard* board, int s, int x, int king) {
   if (x == s || x == king || IsBlack(board->m_ucSquares[x])) return false;
-  if (!FreeWay(board, s, x) || !FreeWay(board, king, x)) return false;
+  if (!IsWalkClear(board, s, x) || !IsWalkClear(board, king, x)) return false;
   return PinRuleAllowsBlackMove(board, s, x);
 }
 
