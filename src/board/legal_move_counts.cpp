@@ -19,6 +19,7 @@
 #include "board/search_context.h"
 #include "board/search_hooks.h"
 #include "board/square_attacks.h"
+#include "board/square_lift.h"
 #include "board/trapped_white_figures.h"
 
 using board_geometry::Sign;
@@ -239,6 +240,11 @@ std::uint8_t CountBlackKingFlightSquares(const TChessboard* board) {
     return false;
   });
   return static_cast<std::uint8_t>(n);
+}
+
+std::uint8_t CountBlackKingFlightsKingLifted(TChessboard* board) {
+  TSquareLift king(board, board->BlackKingSquare());
+  return CountBlackKingFlightSquares(board);
 }
 
 std::uint8_t ListBlackKingFlightSquares(TChessboard* board) {

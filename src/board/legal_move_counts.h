@@ -42,6 +42,10 @@ bool BlackKingHasFlightSquare(TChessboard* board, int file, int rank);
 // by White, the king staying on its square (0..8). Counted file by file.
 std::uint8_t CountBlackKingFlightSquares(const TChessboard* board);
 
+// The same count with the Black king taken off its square, so that squares
+// behind it on a checking line count as attacked.
+std::uint8_t CountBlackKingFlightsKingLifted(TChessboard* board);
+
 // The same count; the squares are written, in the order found, to the
 // context's m_ucBlackKingFlightSquares.
 std::uint8_t ListBlackKingFlightSquares(TChessboard* board);

@@ -1,26 +1,53 @@
 #pragma once
-// Square-only lift: saves, empties and restores one square for the length of
-// a test. Counts and White lists stay as they are, so tests made under a lift
-// must scan squares rather than read the summary.
+// Lifts for the length of a test: a man off its square (square-only or
+// listed), a man counted off, one man moved.
 
 #include "board/board_summary.h"
 #include "board/chessboard.h"
 
-class TSquareLift {
+// The man taken off one square for the length of a test and put back at
+// the end, or at PutBack. Square-only (kListed false): the square byte alone
+// is saved, emptied and restored; counts and White lists stay as they are,
+// so tests made under the lift must scan squares rather than read the
+// summary. Listed (kListed true): the man goes with its count and White list
+// entry (LiftFigureFromSquare) and comes back by PutFigure, so the White
+// list may come back in another order; a negative square lifts nothing.
+template <bool kListed>
+class TLiftOf {
  public:
-  TSquareLift(TChessboard* board, int square)
-      : m_pBoard(board), m_iSquare(square), m_Saved(board->m_ucSquares[square]) {
-    board->m_ucSquares[square] = EMPTY;
+  TLiftOf(TChessboard* board, int square) : m_pBoard(board), m_iSquare(square), m_Saved(CodeOn(board, square)) {
+    if constexpr (kListed) {
+      if (square >= 0) LiftFigureFromSquare(board, square);
+    } else {
+      board->m_ucSquares[square] = EMPTY;
+    }
   }
-  ~TSquareLift() { m_pBoard->m_ucSquares[m_iSquare] = m_Saved; }
-  TSquareLift(const TSquareLift&) = delete;
-  TSquareLift& operator=(const TSquareLift&) = delete;
+  ~TLiftOf() { PutBack(); }
+  TLiftOf(const TLiftOf&) = delete;
+  TLiftOf& operator=(const TLiftOf&) = delete;
+
+  void PutBack() {
+    if constexpr (kListed) {
+      if (m_iSquare >= 0) PutFigure(m_pBoard, m_iSquare, m_Saved);
+      m_iSquare = -1;
+    } else {
+      m_pBoard->m_ucSquares[m_iSquare] = m_Saved;
+    }
+  }
 
  private:
+  static TFigureCode CodeOn(const TChessboard* board, int square) {
+    if constexpr (kListed) return square >= 0 ? board->m_ucSquares[square] : EMPTY;
+    return board->m_ucSquares[square];
+  }
+
   TChessboard* m_pBoard;
   int m_iSquare;
   TFigureCode m_Saved;
 };
+
+using TSquareLift = TLiftOf<false>;
+using TListedFigureLift = TLiftOf<true>;
 
 // Counted lift: takes the man off with its count and White list entry
 // (LiftFigureFromSquare), so that tests may read the summary, and puts the

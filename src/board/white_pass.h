@@ -11,6 +11,10 @@
 // are. Returns the pass board, or nullptr when the board has no plies left.
 TChessboard* MakeWhitePassOnChildSlot(TChessboard* board);
 
+// The same null move on the given king's square: with the Black king's, the
+// Black pass made without the make-move.
+TChessboard* MakePassOnChildSlot(TChessboard* board, int kingSquare);
+
 // True when the board's last move is a pass made while the parent board had
 // the White king in check (64, a double check, included). A board without a
 // parent shows no pass.

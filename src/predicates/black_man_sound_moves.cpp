@@ -102,17 +102,8 @@ bool DoesCheckingCaptureHoldSquare(TChessboard* board, int square, TMove move) {
   const int to = move.m_ucTo;
   if (!IsSquareAttackedByWhite(child, FileOf(square), RankOf(square))) return false;
   if (CanBlackContestSquare(child, to)) return false;
-  TMove evasions[MAX_MOVES];
-  const int n = ListBlackRepliesOfSide(child, evasions);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* reply = CopyIntoChildSlot(child);
-    if (reply == nullptr) return false;
-    TMove m = evasions[i];
-    const std::uint8_t made = MakeBlackMove(reply, m, false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL) return false;
+  return EveryBlackReplyPasses<TNoLegalReply::Passes>(child, [&](TChessboard* reply) {
     if (move.m_ucFrom == square && IsSquareAttackedByBlack(reply, FileOf(to), RankOf(to))) return false;
-    if (CanBlackContestSquare(reply, square)) return false;
-  }
-  return true;
+    return !CanBlackContestSquare(reply, square);
+  });
 }

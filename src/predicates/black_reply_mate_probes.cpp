@@ -9,7 +9,10 @@
 #include "predicates/side_move_lists.h"
 #include "predicates/white_checking_moves.h"
 
-std::uint8_t FindSingleBlackDefenceMateInOne(TChessboard* board, TMove* out) {
+namespace {
+
+template <class TLoses>
+std::uint8_t SingleBlackDefence(TChessboard* board, TMove* out, TLoses loses) {
   TMove replies[MAX_MOVES];
   const int n = ListBlackRepliesOfSide(board, replies);
   bool legal = false;
@@ -22,12 +25,23 @@ std::uint8_t FindSingleBlackDefenceMateInOne(TChessboard* board, TMove* out) {
     if (made == MAKE_MOVE_REFUSED) continue;
     if (made == MAKE_MOVE_DOUBTFUL) return SINGLE_DEFENCE_NONE_OR_MANY;
     legal = true;
-    if (ShortMateHooks(child).IsWhiteMateInOne(child)) continue;
+    if (loses(child)) continue;
     *out = replies[i];
     if (++defences == 2) return SINGLE_DEFENCE_NONE_OR_MANY;
   }
   if (defences == 1) return SINGLE_DEFENCE_FOUND;
   return legal || board->m_cBlackKingChecker != CHECKER_NONE ? SINGLE_DEFENCE_ALL_LOSE : SINGLE_DEFENCE_NONE_OR_MANY;
+}
+
+}  // namespace
+
+std::uint8_t FindSingleBlackDefenceMateInOne(TChessboard* board, TMove* out) {
+  return SingleBlackDefence(board, out,
+                            [](TChessboard* child) { return ShortMateHooks(child).IsWhiteMateInOne(child); });
+}
+
+std::uint8_t FindSingleBlackDefence(TChessboard* board, TMove* out, bool (*loses)(TChessboard* child)) {
+  return SingleBlackDefence(board, out, loses);
 }
 
 bool BlackFigureHasSafeMoveAvoidingMateInOne(TChessboard* board, int square) {

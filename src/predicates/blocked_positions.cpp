@@ -10,6 +10,7 @@
 #include "board/make_white_move.h"
 #include "board/pins_and_exposure.h"
 #include "board/square_attacks.h"
+#include "board/square_lift.h"
 #include "predicates/black_checking_moves.h"
 #include "predicates/promotion_chances.h"
 #include "predicates/side_move_lists.h"
@@ -67,25 +68,18 @@ bool IsBlackPawnBlockedNow(const TChessboard* board, int f, int r) {
   return true;
 }
 
-// The White man on the square taken off (counts kept up) for the test.
-class TLiftedMan {
- public:
-  // A negative square lifts nothing.
-  TLiftedMan(TChessboard* board, int square)
-      : m_pBoard(board), m_iSquare(square), m_Code(square >= 0 ? board->m_ucSquares[square] : EMPTY) {
-    if (m_iSquare >= 0) LiftFigureFromSquare(board, square);
+// Every Black officer is boxed in and every Black pawn passes pawnBlocked.
+bool AreBlackMenBlocked(const TChessboard* board, bool (*pawnBlocked)(const TChessboard* board, int file, int rank)) {
+  for (const int s : board_geometry::kAllSquares) {
+    const TFigureCode code = board->m_ucSquares[s];
+    if (code == BLACK_PAWN) {
+      if (!pawnBlocked(board, FileOf(s), RankOf(s))) return false;
+    } else if (IsOfficer(code) && !IsOfficerBoxedIn(board, s, code)) {
+      return false;
+    }
   }
-  ~TLiftedMan() {
-    if (m_iSquare >= 0) PutFigure(m_pBoard, m_iSquare, m_Code);
-  }
-  TLiftedMan(const TLiftedMan&) = delete;
-  TLiftedMan& operator=(const TLiftedMan&) = delete;
-
- private:
-  TChessboard* m_pBoard;
-  int m_iSquare;
-  TFigureCode m_Code;
-};
+  return true;
+}
 
 // The final test: the first White queen lifted, the blocked test of the
 // flag and the stuck White men.
@@ -93,7 +87,7 @@ bool BlockadeWithoutQueen(TChessboard* board, bool permanent) {
   int queen = -1;
   for (int s = 0; s < 64 && queen < 0; ++s)
     if (board->m_ucSquares[s] == WHITE_QUEEN) queen = s;
-  TLiftedMan lifted(board, queen);
+  TListedFigureLift lifted(board, queen);
   const bool blocked = permanent ? AllBlackPiecesPermanentlyBlocked(board) : AllBlackPiecesBlockedIncludingPawns(board);
   return blocked && AreWhiteMenBlockedByBlackPawns(board);
 }
@@ -101,15 +95,7 @@ bool BlockadeWithoutQueen(TChessboard* board, bool permanent) {
 }  // namespace
 
 bool AllBlackPiecesBlockedIncludingPawns(const TChessboard* board) {
-  for (const int s : board_geometry::kAllSquares) {
-    const TFigureCode code = board->m_ucSquares[s];
-    if (code == BLACK_PAWN) {
-      if (!IsBlackPawnBlockedNow(board, FileOf(s), RankOf(s))) return false;
-    } else if (IsOfficer(code) && !IsOfficerBoxedIn(board, s, code)) {
-      return false;
-    }
-  }
-  return true;
+  return AreBlackMenBlocked(board, IsBlackPawnBlockedNow);
 }
 
 bool IsBlackPawnStuckBelow(const TChessboard* board, int file, int rank) {
@@ -126,15 +112,7 @@ bool IsBlackPawnStuckBelow(const TChessboard* board, int file, int rank) {
 }
 
 bool AllBlackPiecesPermanentlyBlocked(const TChessboard* board) {
-  for (const int s : board_geometry::kAllSquares) {
-    const TFigureCode code = board->m_ucSquares[s];
-    if (code == BLACK_PAWN) {
-      if (!IsBlackPawnStuckBelow(board, FileOf(s), RankOf(s))) return false;
-    } else if (IsOfficer(code) && !IsOfficerBoxedIn(board, s, code)) {
-      return false;
-    }
-  }
-  return true;
+  return AreBlackMenBlocked(board, IsBlackPawnStuckBelow);
 }
 
 bool AreBlackPiecesBlockedWithoutWhiteQueen(TChessboard* board, bool permanent) {

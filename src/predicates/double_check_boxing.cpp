@@ -22,16 +22,6 @@ using board_geometry::Sign;
 constexpr int kBoxedLimit = 3;  // flight squares at which the king is no longer boxed
 constexpr int kCandidateCapacity = 250;
 
-// The Black king's flight squares with the king lifted, so that squares
-// behind it on a checking line count as attacked.
-int CountLiftedKingFlights(TChessboard* board) {
-  const int k = board->BlackKingSquare();
-  board->m_ucSquares[k] = EMPTY;
-  const int n = CountBlackKingFlightSquares(board);
-  board->m_ucSquares[k] = BLACK_KING;
-  return n;
-}
-
 using board_geometry::OnOneDiagonal;
 
 // A White pawn two ranks below the king with a legal diagonal capture that
@@ -139,7 +129,7 @@ bool HasDoubleCheckBoxingBlackKing(TChessboard* board) {
     child->m_pParent = board;
     TMove move = candidates[i];
     if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED || child->m_cBlackKingChecker != CHECKER_DOUBLE ||
-        CountLiftedKingFlights(child) >= kBoxedLimit)
+        CountBlackKingFlightsKingLifted(child) >= kBoxedLimit)
       continue;
     const int k = child->BlackKingSquare();
     bool spoiled = false;
@@ -154,7 +144,7 @@ bool HasDoubleCheckBoxingBlackKing(TChessboard* board) {
         reply->m_pParent = child;
         TMove step = MakeMove(k, SquareAt(f, r));
         if (MakeBlackMove(reply, step, false) == MAKE_MOVE_REFUSED) continue;
-        spoiled = CountLiftedKingFlights(reply) >= kBoxedLimit;
+        spoiled = CountBlackKingFlightsKingLifted(reply) >= kBoxedLimit;
       }
     if (!spoiled) return true;
   }
@@ -169,7 +159,8 @@ bool HasWhiteCheckLeavingKingBoxed(TChessboard* board) {
     TChessboard* child = CopyIntoChildSlot(board);
     TMove move = checks[i];
     if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED || child->m_cBlackKingChecker == CHECKER_NONE) continue;
-    if (EveryBlackReplyPasses(child, [](TChessboard* after) { return CountLiftedKingFlights(after) < kBoxedLimit; }))
+    if (EveryBlackReplyPasses(child,
+                              [](TChessboard* after) { return CountBlackKingFlightsKingLifted(after) < kBoxedLimit; }))
       return true;
   }
   return false;

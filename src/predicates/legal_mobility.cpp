@@ -40,27 +40,6 @@ constexpr int PAWN_GUARD_LAST_RANK = 5;
 
 int ValueOfCode(TFigureCode code) { return FigureValueByType[KindOf(code)]; }
 
-// Lifts a man with the summary upkeep and puts it back with PutFigure.
-class TFigureLift {
- public:
-  TFigureLift(TChessboard* board, int square) : m_pBoard(board), m_iSquare(square), m_Code(board->m_ucSquares[square]) {
-    LiftFigureFromSquare(board, square);
-  }
-  ~TFigureLift() { PutBack(); }
-  void PutBack() {
-    if (m_bLifted) PutFigure(m_pBoard, m_iSquare, m_Code);
-    m_bLifted = false;
-  }
-  TFigureLift(const TFigureLift&) = delete;
-  TFigureLift& operator=(const TFigureLift&) = delete;
-
- private:
-  TChessboard* m_pBoard;
-  int m_iSquare;
-  TFigureCode m_Code;
-  bool m_bLifted = true;
-};
-
 // The cheapest listed man that can take at once; the king of the list's
 // colour stands in when the list names none.
 int CheapestEntryValue(const TChessboard* board, const std::uint8_t* list, int count, int kingSquare) {
@@ -134,7 +113,7 @@ TTarget TestSliderTarget(const TChessboard* board, int t, TFigureCode mover) {
 template <int N>
 bool CanSliderMoveSafely(TChessboard* board, int s, const TStep (&directions)[N]) {
   const TFigureCode mover = board->m_ucSquares[s];
-  TFigureLift lift(board, s);
+  TListedFigureLift lift(board, s);
   for (const TStep& d : directions) {
     if (!WhiteDirectionAllowed(board, s, d.df, d.dr)) continue;
     for (int f = FileOf(s) + d.df, r = RankOf(s) + d.dr; OnBoard(f, r); f += d.df, r += d.dr) {
@@ -162,7 +141,7 @@ bool CanKnightMoveSafely(TChessboard* board, int s) {
     TAttackerList white;
     int whiteCount;
     {
-      TFigureLift lift(board, s);
+      TListedFigureLift lift(board, s);
       whiteCount = ListUnpinnedWhiteAttackers(board, f, r, white);
     }
     const int defences = whiteCount + (IsKingNext(board->WhiteKingSquare(), t) ? 1 : 0);
@@ -183,7 +162,7 @@ bool CanPawnMoveSafely(TChessboard* board, int s) {
     TAttackerList black, white;
     int blackCount, whiteCount;
     {
-      TFigureLift lift(board, s);
+      TListedFigureLift lift(board, s);
       blackCount = ListUnpinnedBlackAttackersWithKingAndXRays(board, f, r + 1, black);
       if (blackCount == 0) return true;
       whiteCount = ListUnpinnedWhiteAttackersWithKingAndXRays(board, f, r + 1, white);

@@ -12,14 +12,6 @@ namespace {
 using board_geometry::Abs;
 using board_geometry::Sign;
 
-bool IsDiagonalRayFree(const TChessboard* board, int file, int rank, int length, int fileStep, int rankStep) {
-  for (int i = 1; i <= length; ++i) {
-    const int f = file + i * fileStep, r = rank + i * rankStep;
-    if (!OnBoard(f, r) || board->m_ucSquares[SquareAt(f, r)] != EMPTY) return false;
-  }
-  return true;
-}
-
 // The squares strictly between a and b (on one line) are empty.
 bool IsBetweenEmpty(const TChessboard* board, int a, int b) {
   const int df = Sign(FileOf(b) - FileOf(a)), dr = Sign(RankOf(b) - RankOf(a));
@@ -44,19 +36,6 @@ bool OpensLineOnQueen(const TChessboard* board, int queen, int origin, TFigureCo
 }
 
 }  // namespace
-
-bool IsDiagonalRayFreeUpRight(const TChessboard* board, int file, int rank, int length) {
-  return IsDiagonalRayFree(board, file, rank, length, 1, 1);
-}
-bool IsDiagonalRayFreeDownRight(const TChessboard* board, int file, int rank, int length) {
-  return IsDiagonalRayFree(board, file, rank, length, 1, -1);
-}
-bool IsDiagonalRayFreeUpLeft(const TChessboard* board, int file, int rank, int length) {
-  return IsDiagonalRayFree(board, file, rank, length, -1, 1);
-}
-bool IsDiagonalRayFreeDownLeft(const TChessboard* board, int file, int rank, int length) {
-  return IsDiagonalRayFree(board, file, rank, length, -1, -1);
-}
 
 bool DoesLastMoveAttackBlackQueen(const TChessboard* board) {
   const int to = board->m_LastMove.m_ucTo & 63;

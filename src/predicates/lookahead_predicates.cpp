@@ -117,6 +117,12 @@ TMoveVerdict SafeAndNoMate(TChessboard* child, std::uint8_t made) {
   return IsLastMovedFigureCapturableForFree(child) ? TMoveVerdict::Loses : TMoveVerdict::Counts;
 }
 
+// CountJudgedMen up to limit, after a White pass when White is to move.
+std::uint8_t CountJudgedMenAfterPass(TChessboard* board, const TJudge& judge, int limit) {
+  return static_cast<std::uint8_t>(
+      AfterWhitePass(board, [&](TChessboard* b) { return CountJudgedMen(b, judge, limit); }));
+}
+
 bool ManAvoidsMateInOne(TChessboard* board, int square) { return FigureHasMoveAvoidingMateInOne(board, square, false); }
 
 }  // namespace
@@ -148,42 +154,30 @@ std::uint8_t CountBlackMenAvoidingMateInOne(TChessboard* board, TShortSquareList
 }
 
 std::uint8_t HasBlackPieceAvoidingMateInFour(TChessboard* board) {
-  const TJudge judge{false, false, AvoidsMateInFour};
-  return AfterWhitePass(board, [&](TChessboard* b) { return CountJudgedMen(b, judge, 1); }) > 0 ? 1 : 0;
+  return CountJudgedMenAfterPass(board, {false, false, AvoidsMateInFour}, 1) > 0 ? 1 : 0;
 }
 
 std::uint8_t CountBlackPiecesAvoidingMateInOne(TChessboard* board) {
-  const TJudge judge{true, false, AvoidsMateInOne};
-  return static_cast<std::uint8_t>(
-      AfterWhitePass(board, [&](TChessboard* b) { return CountJudgedMen(b, judge, MAX_PIECES_AVOIDING_MATE); }));
+  return CountJudgedMenAfterPass(board, {true, false, AvoidsMateInOne}, MAX_PIECES_AVOIDING_MATE);
 }
 
 std::uint8_t HasBlackPieceWithSafeMove(TChessboard* board) {
-  const TJudge judge{false, true, KeepsMovedMan};
-  return AfterWhitePass(board, [&](TChessboard* b) { return CountJudgedMen(b, judge, 1); }) > 0 ? 1 : 0;
+  return CountJudgedMenAfterPass(board, {false, true, KeepsMovedMan}, 1) > 0 ? 1 : 0;
 }
 
 std::uint8_t CountBlackPiecesWithSafeMove(TChessboard* board) {
-  const TJudge judge{true, true, SafeAndNoMate};
-  return static_cast<std::uint8_t>(
-      AfterWhitePass(board, [&](TChessboard* b) { return CountJudgedMen(b, judge, MAX_PIECES_WITH_SAFE_MOVE); }));
+  return CountJudgedMenAfterPass(board, {true, true, SafeAndNoMate}, MAX_PIECES_WITH_SAFE_MOVE);
 }
 
 bool HasQuietWhiteMoveThreateningMate(TChessboard* board) {
-  TMove moves[MAX_MOVES];
-  const int n = ListWhiteMovesOfSide(board, moves);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    if (MakeWhiteMove(child, moves[i]) == MAKE_MOVE_REFUSED) continue;
-    if (child->m_cBlackKingChecker != CHECKER_NONE) continue;
-    if (BlackKingHasFlightSquare(child, child->m_cBlackKingFile, child->m_cBlackKingRank)) continue;
-    const int to = moves[i].m_ucTo;
-    if (IsSquareAttackedByBlack(child, FileOf(to), RankOf(to))) continue;
+  return SomeWhiteMovePasses(board, [](TChessboard* child, TMove move) {
+    if (child->m_cBlackKingChecker != CHECKER_NONE) return false;
+    if (BlackKingHasFlightSquare(child, child->m_cBlackKingFile, child->m_cBlackKingRank)) return false;
+    const int to = move.m_ucTo;
+    if (IsSquareAttackedByBlack(child, FileOf(to), RankOf(to))) return false;
     TChessboard* pass = MakeBlackPassOnChildSlot(child);
-    if (pass != nullptr && ShortMateHooks(pass).IsWhiteMateInOne(pass)) return true;
-  }
-  return false;
+    return pass != nullptr && ShortMateHooks(pass).IsWhiteMateInOne(pass);
+  });
 }
 
 bool HasMateInTwoByCheckOrThreat(TChessboard* board) {

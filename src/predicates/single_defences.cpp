@@ -204,16 +204,11 @@ std::uint8_t CountBlackFiguresWithSafeMove(TChessboard* board) {
 }
 
 bool TestMateInTwoAfterBlackPass(TChessboard* board) {
-  // Steps 1 and 2: Black passes only out of check and with plies left.
-  if (board->m_cBlackKingChecker >= 0 || board->m_usPliesLeft == 0) return false;
-  TChessboard* pass = ChildSlotOf(board);
-  *pass = *board;
-  pass->m_pParent = board;
-  // Step 3: make the pass (the king to its own square) and clear the ply's maximum.
-  const int king = board->BlackKingSquare();
-  pass->m_LastMove = MakeMove(king, king);
-  pass->m_usPliesLeft = static_cast<std::uint16_t>(board->m_usPliesLeft - 1);
-  board->m_pSearchContext->m_State->m_Line.m_usPlyMaxValues[pass->m_usPliesLeft] = 0;
+  // Steps 1 to 3: Black passes only out of check and with plies left; the
+  // pass (the king to its own square) clears the ply's maximum.
+  if (board->m_cBlackKingChecker >= 0) return false;
+  TChessboard* pass = MakePassOnChildSlot(board, board->BlackKingSquare());
+  if (pass == nullptr) return false;
   // Step 4: a White mate in at most two moves, the plies capped at three.
   const std::uint16_t p = pass->m_usPliesLeft;
   if (p == 1) return ShortMateHooks(pass).IsWhiteMateInOne(pass);

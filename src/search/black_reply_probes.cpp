@@ -14,14 +14,8 @@ bool CanBlackFigureMoveWithoutMateInOne(TChessboard* board, int square) {
   if (!board->IsWhiteToMove()) {
     TMove moves[FIGURE_MOVES_CAPACITY];
     const int n = GenerateBlackFigureMoves(board, square, moves);
-    for (int i = 0; i < n; ++i) {
-      TChessboard* child = CopyIntoChildSlot(board);
-      if (child == nullptr) return false;
-      const std::uint8_t made = MakeBlackMove(child, moves[i], false);
-      if (made == MAKE_MOVE_REFUSED) continue;
-      if (made == MAKE_MOVE_DOUBTFUL || !ShortMateHooks(child).IsWhiteMateInOne(child)) return true;
-    }
-    return false;
+    return SomeListedBlackMoveEscapes(
+        board, moves, n, [](TChessboard* child) { return !ShortMateHooks(child).IsWhiteMateInOne(child); });
   }
   if (board->m_cWhiteKingChecker < 0) {
     TChessboard* pass = MakeWhitePassOnChildSlot(board);
