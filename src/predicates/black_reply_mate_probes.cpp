@@ -57,11 +57,7 @@ bool WhiteKingCannotEscapeChecks(TChessboard* board) {
   const int king = board->WhiteKingSquare();
   TMove moves[FIGURE_MOVES_CAPACITY];
   const int n = GenerateWhiteFigureMoves(board, king, moves);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove m = moves[i];
-    if (MakeWhiteMove(child, m) == MAKE_MOVE_MADE && !CanBlackGiveCheck(child)) return false;
-  }
-  return true;
+  // No ply left to make a king move on: not shown.
+  if (n > 0 && board->m_usPliesLeft == 0) return false;
+  return !SomeListedWhiteMovePasses(board, moves, n, [](TChessboard* child) { return !CanBlackGiveCheck(child); });
 }

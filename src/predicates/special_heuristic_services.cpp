@@ -227,13 +227,9 @@ bool IsBlackStalematedByPins(TChessboard* board) {
 bool AreAllWhiteMovesStalemating(TChessboard* board, int square) {
   TMove moves[MOVES_TO_SQUARE_CAPACITY];
   const int n = ListLegalWhiteMovesToSquare(board, square, moves);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return true;
-    TMove m = moves[i];
-    if (MakeWhiteMove(child, m) == MAKE_MOVE_MADE && !IsBlackStalematedByPins(child)) return false;
-  }
-  return true;
+  // With no ply left to make a move on, every move counts as stalemating.
+  return !SomeListedWhiteMovePasses(board, moves, n,
+                                    [](TChessboard* child) { return !IsBlackStalematedByPins(child); });
 }
 
 bool CanWhiteWinMovedBlackMan(TChessboard* board, int file, int rank, int from, int to) {

@@ -6,6 +6,7 @@
 #include "board/move_generators.h"
 #include "board/search_hooks.h"
 #include "board/white_pass.h"
+#include "predicates/black_man_sound_moves.h"
 #include "predicates/mate_threat_services.h"
 #include "predicates/short_mate_questions.h"
 #include "predicates/side_move_lists.h"
@@ -17,19 +18,9 @@ bool CanBlackFigureMoveWithoutMateInOne(TChessboard* board, int square) {
     return SomeListedBlackMoveEscapes(
         board, moves, n, [](TChessboard* child) { return !ShortMateHooks(child).IsWhiteMateInOne(child); });
   }
-  if (board->m_cWhiteKingChecker < 0) {
-    TChessboard* pass = MakeWhitePassOnChildSlot(board);
-    return pass != nullptr && FigureHasMoveAvoidingMateInOne(pass, square, false);
-  }
-  TMove evasions[MAX_MOVES];
-  const int n = GenerateWhiteEvasions(board, evasions);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return true;
-    if (MakeWhiteMove(child, evasions[i]) == MAKE_MOVE_REFUSED) continue;
-    if (evasions[i].m_ucTo == square || !FigureHasMoveAvoidingMateInOne(child, square, false)) return false;
-  }
-  return true;
+  // In check with no ply left for an evasion the man counts as free.
+  return HoldsWhateverWhitePlays(
+      board, square, [](TChessboard* b, int s) { return FigureHasMoveAvoidingMateInOne(b, s, false); }, true);
 }
 
 bool AllBlackRepliesAllowMateInTwo(TChessboard* board) {
