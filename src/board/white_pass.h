@@ -15,6 +15,16 @@ TChessboard* MakeWhitePassOnChildSlot(TChessboard* board);
 // Black pass made without the make-move.
 TChessboard* MakePassOnChildSlot(TChessboard* board, int kingSquare);
 
+// Black to move: ask(board); White to move: ask(pass) on the White pass
+// made on the child slot, the answer's zero (0, false) when the board has no
+// plies left for it.
+template <class TAsk>
+auto AfterWhitePass(TChessboard* board, TAsk ask) -> decltype(ask(board)) {
+  if (!board->IsWhiteToMove()) return ask(board);
+  TChessboard* pass = MakeWhitePassOnChildSlot(board);
+  return pass == nullptr ? decltype(ask(board)){} : ask(pass);
+}
+
 // True when the board's last move is a pass made while the parent board had
 // the White king in check (64, a double check, included). A board without a
 // parent shows no pass.

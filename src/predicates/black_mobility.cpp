@@ -69,51 +69,45 @@ std::uint8_t CountActiveBlackFigures(TChessboard* board) {
 
 std::uint8_t CountMobileBlackFigures(TChessboard* board, bool countPawnPushes) {
   // Step 1: on White's move, count on the board after a White pass.
-  if (board->IsWhiteToMove()) {
-    TChessboard* pass = MakeWhitePassOnChildSlot(board);
-    return pass == nullptr ? 0 : CountMobileBlackFigures(pass, countPawnPushes);
-  }
-  // Step 2: each Black man with a legal move; the man that checked before the pass counts.
-  const int checker = PassCheckerSquare(board);
-  std::uint8_t count = 0;
-  for (const int s : board_geometry::kAllSquares) {
-    if (!IsBlack(board->m_ucSquares[s])) continue;
-    if (s == checker || HasLegalMove(board, s, countPawnPushes)) ++count;
-  }
-  return count;
+  return AfterWhitePass(board, [countPawnPushes](TChessboard* b) {
+    // Step 2: each Black man with a legal move; the man that checked before the pass counts.
+    const int checker = PassCheckerSquare(b);
+    std::uint8_t count = 0;
+    for (const int s : board_geometry::kAllSquares) {
+      if (!IsBlack(b->m_ucSquares[s])) continue;
+      if (s == checker || HasLegalMove(b, s, countPawnPushes)) ++count;
+    }
+    return count;
+  });
 }
 
 std::uint8_t HasMobileBlackNonPawnFigure(TChessboard* board) {
-  if (board->IsWhiteToMove()) {
-    TChessboard* pass = MakeWhitePassOnChildSlot(board);
-    return pass == nullptr ? 0 : HasMobileBlackNonPawnFigure(pass);
-  }
-  const int checker = PassCheckerSquare(board);
-  for (const int s : board_geometry::kAllSquares) {
-    const TFigureCode code = board->m_ucSquares[s];
-    if (!IsBlack(code) || code == BLACK_PAWN) continue;
-    if (s == checker || HasLegalMove(board, s, true)) return 1;
-  }
-  return 0;
+  return AfterWhitePass(board, [](TChessboard* b) {
+    const int checker = PassCheckerSquare(b);
+    for (const int s : board_geometry::kAllSquares) {
+      const TFigureCode code = b->m_ucSquares[s];
+      if (!IsBlack(code) || code == BLACK_PAWN) continue;
+      if (s == checker || HasLegalMove(b, s, true)) return 1;
+    }
+    return 0;
+  });
 }
 
 bool CanBlackMoveAfterWhitePass(TChessboard* board) {
   // Step 1: on White's move, ask the board after a White pass.
-  if (board->IsWhiteToMove()) {
-    TChessboard* pass = MakeWhitePassOnChildSlot(board);
-    return pass != nullptr && CanBlackMoveAfterWhitePass(pass);
-  }
-  // Step 2: any Black man with a move (a legal one when the pass left a check, else a safe one).
-  const bool passInCheck = IsPassInCheck(board);
-  const int checker = PassCheckerSquare(board);
-  for (const int s : board_geometry::kAllSquares) {
-    if (!IsBlack(board->m_ucSquares[s])) continue;
-    if (passInCheck) {
-      if (s == checker || HasLegalMove(board, s, true)) return true;
-    } else if (HasSafeBlackMoveOfFigure(board, s, false)) {
-      return true;
+  return AfterWhitePass(board, [](TChessboard* b) {
+    // Step 2: any Black man with a move (a legal one when the pass left a check, else a safe one).
+    const bool passInCheck = IsPassInCheck(b);
+    const int checker = PassCheckerSquare(b);
+    for (const int s : board_geometry::kAllSquares) {
+      if (!IsBlack(b->m_ucSquares[s])) continue;
+      if (passInCheck) {
+        if (s == checker || HasLegalMove(b, s, true)) return true;
+      } else if (HasSafeBlackMoveOfFigure(b, s, false)) {
+        return true;
+      }
     }
-  }
-  // Step 3: no Black man can move.
-  return false;
+    // Step 3: no Black man can move.
+    return false;
+  });
 }

@@ -88,14 +88,6 @@ int CountJudgedMen(TChessboard* board, const TJudge& judge, int limit) {
   return count;
 }
 
-// Black to move: the count on board itself, else after a White pass.
-template <typename Count>
-int AfterWhitePass(TChessboard* board, Count count) {
-  if (!board->IsWhiteToMove()) return count(board);
-  TChessboard* pass = MakeWhitePassOnChildSlot(board);
-  return pass == nullptr ? 0 : count(pass);
-}
-
 TMoveVerdict AvoidsMateInFour(TChessboard* child, std::uint8_t made) {
   if (made == MAKE_MOVE_DOUBTFUL) return TMoveVerdict::Doubtful;
   return ShortMateHooks(child).IsWhiteMateInFour(child) ? TMoveVerdict::Neutral : TMoveVerdict::Counts;

@@ -163,44 +163,42 @@ bool AllBlackRepliesAllowMateInThree(TChessboard* board) {
 
 std::uint8_t CountBlackFiguresWithSafeMove(TChessboard* board) {
   // Step 1: on White's move, count after a White pass.
-  if (board->IsWhiteToMove()) {
-    TChessboard* pass = MakeWhitePassOnChildSlot(board);
-    return pass == nullptr ? 0 : CountBlackFiguresWithSafeMove(pass);
-  }
-  // Step 2: the man that checked before the pass, if the pass was in check.
-  const bool passInCheck = IsPassInCheck(board);
-  const int checker = passInCheck ? board->m_pParent->m_cWhiteKingChecker : -1;
-  std::uint8_t counted = 0;
-  for (int s = 0; s < 64 && counted < 2; ++s) {
-    // Step 3: Black figures only, not pawns.
-    const TFigureCode code = board->m_ucSquares[s];
-    if (!IsBlack(code) || code == BLACK_PAWN) continue;
-    // Step 4: the man that checked counts.
-    if (s == checker) {
-      ++counted;
-      continue;
-    }
-    // Step 5: a figure with a legal move counts after a pass in check, else when one of its moves allows no mate in
-    // one.
-    TMove moves[MOVES_PER_MAN];
-    const int n = DropIllegalBlackMoves(board, moves, GenerateBlackFigureMoves(board, s, moves));
-    if (n == 0) continue;
-    if (passInCheck) {
-      ++counted;
-      continue;
-    }
-    for (int i = 0; i < n; ++i) {
-      TChessboard* child = nullptr;
-      const std::uint8_t result = TryReply(board, moves[i], &child);
-      if (result == MAKE_MOVE_REFUSED) continue;
-      if (result == MAKE_MOVE_DOUBTFUL || !ShortMateHooks(child).IsWhiteMateInOne(child)) {
+  return AfterWhitePass(board, [](TChessboard* b) {
+    // Step 2: the man that checked before the pass, if the pass was in check.
+    const bool passInCheck = IsPassInCheck(b);
+    const int checker = passInCheck ? b->m_pParent->m_cWhiteKingChecker : -1;
+    std::uint8_t counted = 0;
+    for (int s = 0; s < 64 && counted < 2; ++s) {
+      // Step 3: Black figures only, not pawns.
+      const TFigureCode code = b->m_ucSquares[s];
+      if (!IsBlack(code) || code == BLACK_PAWN) continue;
+      // Step 4: the man that checked counts.
+      if (s == checker) {
         ++counted;
-        break;
+        continue;
+      }
+      // Step 5: a figure with a legal move counts after a pass in check, else when one of its moves allows no mate in
+      // one.
+      TMove moves[MOVES_PER_MAN];
+      const int n = DropIllegalBlackMoves(b, moves, GenerateBlackFigureMoves(b, s, moves));
+      if (n == 0) continue;
+      if (passInCheck) {
+        ++counted;
+        continue;
+      }
+      for (int i = 0; i < n; ++i) {
+        TChessboard* child = nullptr;
+        const std::uint8_t result = TryReply(b, moves[i], &child);
+        if (result == MAKE_MOVE_REFUSED) continue;
+        if (result == MAKE_MOVE_DOUBTFUL || !ShortMateHooks(child).IsWhiteMateInOne(child)) {
+          ++counted;
+          break;
+        }
       }
     }
-  }
-  // Step 6: the count, stopped at two.
-  return counted;
+    // Step 6: the count, stopped at two.
+    return counted;
+  });
 }
 
 bool TestMateInTwoAfterBlackPass(TChessboard* board) {
