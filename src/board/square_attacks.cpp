@@ -4,6 +4,7 @@
 
 #include "board/board_geometry.h"
 #include "board/directions.h"
+#include "board/square_lift.h"
 #include "board/square_masks.h"
 #include "board/square_set_tables.h"
 
@@ -198,11 +199,8 @@ bool IsSquareAttackedByWhiteScanning(const TChessboard* board, int file, int ran
 
 bool IsSquareAttackedByWhiteVacating(TChessboard* board, int file, int rank, int vacatedSquare) {
   // The lists still name a man on the vacated square: only the scan is sound here.
-  const TFigureCode saved = board->m_ucSquares[vacatedSquare];
-  board->m_ucSquares[vacatedSquare] = EMPTY;
-  const bool attacked = IsSquareAttackedByWhiteScanning(board, file, rank);
-  board->m_ucSquares[vacatedSquare] = saved;
-  return attacked;
+  TSquareLift lift(board, vacatedSquare);
+  return IsSquareAttackedByWhiteScanning(board, file, rank);
 }
 
 bool IsSquareAttackedByBlack(const TChessboard* board, int file, int rank) {

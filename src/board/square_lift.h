@@ -1,5 +1,6 @@
 #pragma once
-// Lifts of men for the length of a test, and a scoped move.
+// Lifts for the length of a test: a man off its square (square-only or
+// listed), a man counted off, one man moved.
 
 #include <cstdint>
 
@@ -7,32 +8,46 @@
 #include "board/board_summary.h"
 #include "board/chessboard.h"
 
-// One man off his square for the length of a test: Square only empties the
-// square (counts and White lists stay as they are, so tests made under it
-// must scan squares rather than read the summary); Summary takes the man off
+// The man taken off one square for the length of a test and put back at
+// the end, or at PutBack. Square only empties the square byte and restores
+// it; counts and White lists stay as they are, so tests made under the lift
+// must scan squares rather than read the summary. Summary takes the man off
 // with his count and White list entry (LiftFigureFromSquare) and puts him
-// back by PutFigure, which may leave the White list in another order.
+// back by PutFigure, so the White list may come back in another order; a
+// negative square lifts nothing.
 enum class TLiftUpkeep : std::uint8_t { Square, Summary };
 
 template <TLiftUpkeep Upkeep>
 class TManLift {
  public:
-  TManLift(TChessboard* board, int square) : m_pBoard(board), m_iSquare(square), m_Saved(board->m_ucSquares[square]) {
-    if constexpr (Upkeep == TLiftUpkeep::Square)
+  TManLift(TChessboard* board, int square) : m_pBoard(board), m_iSquare(square), m_Saved(CodeOn(board, square)) {
+    if constexpr (kSummary) {
+      if (square >= 0) LiftFigureFromSquare(board, square);
+    } else {
       board->m_ucSquares[square] = EMPTY;
-    else
-      LiftFigureFromSquare(board, square);
+    }
   }
-  ~TManLift() {
-    if constexpr (Upkeep == TLiftUpkeep::Square)
-      m_pBoard->m_ucSquares[m_iSquare] = m_Saved;
-    else
-      PutFigure(m_pBoard, m_iSquare, m_Saved);
-  }
+  ~TManLift() { PutBack(); }
   TManLift(const TManLift&) = delete;
   TManLift& operator=(const TManLift&) = delete;
 
+  void PutBack() {
+    if constexpr (kSummary) {
+      if (m_iSquare >= 0) PutFigure(m_pBoard, m_iSquare, m_Saved);
+      m_iSquare = -1;
+    } else {
+      m_pBoard->m_ucSquares[m_iSquare] = m_Saved;
+    }
+  }
+
  private:
+  static constexpr bool kSummary = Upkeep == TLiftUpkeep::Summary;
+
+  static TFigureCode CodeOn(const TChessboard* board, int square) {
+    if constexpr (kSummary) return square >= 0 ? board->m_ucSquares[square] : EMPTY;
+    return board->m_ucSquares[square];
+  }
+
   TChessboard* m_pBoard;
   int m_iSquare;
   TFigureCode m_Saved;

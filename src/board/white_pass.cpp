@@ -6,13 +6,16 @@
 #include "board/search_context.h"
 
 TChessboard* MakeWhitePassOnChildSlot(TChessboard* board) {
+  return MakePassOnChildSlot(board, board->WhiteKingSquare());
+}
+
+TChessboard* MakePassOnChildSlot(TChessboard* board, int kingSquare) {
   if (board->m_usPliesLeft == 0) return nullptr;
   TChessboard* pass = ChildSlotOf(board);
   *pass = *board;
   pass->m_pParent = board;
   pass->m_usPliesLeft = static_cast<std::uint16_t>(board->m_usPliesLeft - 1);
-  const int king = board->WhiteKingSquare();
-  pass->m_LastMove = MakeMove(king, king);
+  pass->m_LastMove = MakeMove(kingSquare, kingSquare);
   board->m_pSearchContext->m_State->m_Line.m_usPlyMaxValues[pass->m_usPliesLeft] = 0;
   return pass;
 }

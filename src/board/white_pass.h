@@ -18,6 +18,19 @@ inline TChessboard* BoardWithBlackToMove(TChessboard* node) {
   return node->IsWhiteToMove() ? MakeWhitePassOnChildSlot(node) : node;
 }
 
+// The same null move on the given king's square: with the Black king's, the
+// Black pass made without the make-move.
+TChessboard* MakePassOnChildSlot(TChessboard* board, int kingSquare);
+
+// Black to move: ask(board); White to move: ask(pass) on the White pass
+// made on the child slot, the answer's zero (0, false) when the board has no
+// plies left for it.
+template <class TAsk>
+auto AfterWhitePass(TChessboard* board, TAsk ask) -> decltype(ask(board)) {
+  TChessboard* const asked = BoardWithBlackToMove(board);
+  return asked == nullptr ? decltype(ask(board)){} : ask(asked);
+}
+
 // True when the board's last move is a pass made while the parent board had
 // the White king in check (64, a double check, included). A board without a
 // parent shows no pass.

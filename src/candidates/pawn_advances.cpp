@@ -50,16 +50,7 @@ int GatherAdvances(TChessboard* board, TMove* out) {
 // one; a doubtful reply rejects.
 bool EveryReplyAllowsMateInOneThreat(TChessboard* child) {
   if (child->m_usPliesLeft < MIN_CHILD_PLIES_LEVEL_3) return false;
-  TMove replies[MAX_MOVES];
-  const int n = ListBlackRepliesOfSide(child, replies);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* reply = CopyIntoChildSlot(child);
-    TMove r = replies[i];
-    const std::uint8_t made = MakeBlackMove(reply, r, false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL || !HasWhiteMoveThreateningMateInOne(reply)) return false;
-  }
-  return true;
+  return EveryBlackReplyPasses<TNoLegalReply::Passes>(child, HasWhiteMoveThreateningMateInOne);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "candidates/candidate_generation.h"
 #include "candidates/candidate_list.h"
 #include "candidates/zugzwang_rule.h"
+#include "predicates/black_reply_mate_probes.h"
 #include "predicates/mate_by_checks.h"
 #include "predicates/mate_threat_tests.h"
 #include "predicates/side_move_lists.h"
@@ -49,21 +50,7 @@ bool IsLegalWhiteMove(TChessboard* board, const TMove& move) {
 }  // namespace
 
 bool LeavesSingleBlackDefence(TChessboard* board, TMove* out) {
-  TMove replies[MAX_MOVES];
-  const int n = ListBlackRepliesOfSide(board, replies);
-  int escapes = 0;
-  for (int i = 0; i < n; ++i) {
-    TChessboard* reply = CopyIntoChildSlot(board);
-    if (reply == nullptr) break;
-    TMove r = replies[i];
-    const std::uint8_t made = MakeBlackMove(reply, r, false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL) return false;
-    if (ReplyLoses(reply)) continue;
-    *out = replies[i];
-    if (++escapes == 2) return false;
-  }
-  return escapes == 1;
+  return FindSingleBlackDefence(board, out, ReplyLoses) == SINGLE_DEFENCE_FOUND;
 }
 
 std::uint8_t AppendRootThreatMoves(TChessboard* board, std::uint8_t count, TMove* list) {

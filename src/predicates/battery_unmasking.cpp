@@ -6,6 +6,7 @@
 #include "board/pins_and_exposure.h"
 #include "board/search_context.h"
 #include "board/square_attacks.h"
+#include "board/square_lift.h"
 #include "predicates/white_checking_moves.h"
 #include "predicates/white_pin_freeze.h"
 
@@ -39,21 +40,6 @@ class TPinRule {
   int m_iPinned = -1;  // not asked yet
 };
 
-// The White king's square byte, emptied for the length of a test.
-class TLiftedWhiteKing {
- public:
-  explicit TLiftedWhiteKing(TChessboard* board) : m_pBoard(board), m_iSquare(board->WhiteKingSquare()) {
-    board->m_ucSquares[m_iSquare] = EMPTY;
-  }
-  ~TLiftedWhiteKing() { m_pBoard->m_ucSquares[m_iSquare] = WHITE_KING; }
-  TLiftedWhiteKing(const TLiftedWhiteKing&) = delete;
-  TLiftedWhiteKing& operator=(const TLiftedWhiteKing&) = delete;
-
- private:
-  TChessboard* m_pBoard;
-  int m_iSquare;
-};
-
 // A neighbour (f, r) the White king may step to: on the board, no White man,
 // not attacked by Black with the king lifted.
 bool IsKingStepFree(const TChessboard* board, int f, int r) {
@@ -75,7 +61,7 @@ bool CanWhiteFigureMove(TChessboard* board, int square) {
   TPinRule pin(board, square);
   switch (board->m_ucSquares[square]) {
     case WHITE_KING: {
-      const TLiftedWhiteKing lifted(board);
+      const TSquareLift lifted(board, board->WhiteKingSquare());
       for (int df = -1; df <= 1; ++df)
         for (int dr = -1; dr <= 1; ++dr)
           if ((df || dr) && IsKingStepFree(board, f + df, r + dr)) return true;
@@ -143,7 +129,7 @@ bool CanFigureGiveCheckOrUnmaskBattery(TChessboard* board, int square) {
       return ff < 7 && IsBlack(board->m_ucSquares[front + 9]) && pin.Allows(1, 1);
     }
     case WHITE_KING: {
-      const TLiftedWhiteKing lifted(board);
+      const TSquareLift lifted(board, board->WhiteKingSquare());
       for (int df = -1; df <= 1; ++df)
         for (int dr = -1; dr <= 1; ++dr) {
           if (!df && !dr) continue;

@@ -5,6 +5,7 @@
 #include "board/board_geometry.h"
 #include "board/directions.h"
 #include "board/figure_counts.h"
+#include "board/lone_man_between.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
 #include "board/pins_and_exposure.h"
@@ -13,20 +14,13 @@
 #include "predicates/side_move_lists.h"
 
 using board_geometry::Abs;
-using board_geometry::Sign;
 
 namespace {
 
 // A slider on a line of the White king with exactly one man between, a White
 // one, that it takes with check.
 bool TakesSingleWhiteManWithCheck(const TChessboard* board, int s, int king) {
-  const int step = 8 * Sign(RankOf(king) - RankOf(s)) + Sign(FileOf(king) - FileOf(s));
-  int between = -1;
-  for (int q = s + step; q != king; q += step) {
-    if (board->m_ucSquares[q] == EMPTY) continue;
-    if (between >= 0) return false;
-    between = q;
-  }
+  const int between = LoneManBetween(board, s, king);
   return between >= 0 && IsWhite(board->m_ucSquares[between]) && PinRuleAllowsBlackMove(board, s, between);
 }
 

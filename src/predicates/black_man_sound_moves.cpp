@@ -1,5 +1,7 @@
 #include "predicates/black_man_sound_moves.h"
 
+#include <algorithm>
+
 #include "board/evasions.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
@@ -41,17 +43,11 @@ bool IsCapture(const TChessboard* board, TMove m) {
 template <class TAccept>
 bool HasAcceptedMove(TChessboard* board, int square, bool capturesOnly, const TAccept& accept) {
   TMove moves[FIGURE_MOVES_CAPACITY];
-  const int n = GenerateBlackFigureMoves(board, square, moves);
-  for (int i = 0; i < n; ++i) {
-    if (capturesOnly && !IsCapture(board, moves[i])) continue;
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove m = moves[i];
-    const std::uint8_t made = MakeBlackMove(child, m, false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL || accept(child)) return true;
-  }
-  return false;
+  int n = GenerateBlackFigureMoves(board, square, moves);
+  if (capturesOnly)
+    n = static_cast<int>(std::remove_if(moves, moves + n, [board](const TMove& m) { return !IsCapture(board, m); }) -
+                         moves);
+  return SomeListedBlackMoveEscapes(board, moves, n, [&accept](TChessboard* child) { return accept(child); });
 }
 
 // Black guards the square with a man other than its king, or its king
@@ -75,7 +71,7 @@ bool HasBlackManSafeMove(TChessboard* board, int square, bool capturesOnly) {
 
 bool HasBlackManSoundMove(TChessboard* board, int square) { return HasBlackManMoveKeepingItSafe(board, square, true); }
 
-bool HoldsWhateverWhitePlays(TChessboard* board, int square, bool (*blackTest)(TChessboard*, int)) {
+bool HoldsWhateverWhitePlays(TChessboard* board, int square, bool (*blackTest)(TChessboard*, int), bool noPlyAnswer) {
   if (board->m_cWhiteKingChecker < 0) {
     TChessboard* pass = MakeWhitePassOnChildSlot(board);
     return pass != nullptr && blackTest(pass, square);
@@ -84,7 +80,7 @@ bool HoldsWhateverWhitePlays(TChessboard* board, int square, bool (*blackTest)(T
   const int n = GenerateWhiteEvasions(board, evasions);
   for (int i = 0; i < n; ++i) {
     TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
+    if (child == nullptr) return noPlyAnswer;
     if (MakeWhiteMove(child, evasions[i]) == MAKE_MOVE_REFUSED) continue;
     if (evasions[i].m_ucTo == square || !blackTest(child, square)) return false;
   }
@@ -102,17 +98,8 @@ bool DoesCheckingCaptureHoldSquare(TChessboard* board, int square, TMove move) {
   const int to = move.m_ucTo;
   if (!IsSquareAttackedByWhite(child, FileOf(square), RankOf(square))) return false;
   if (CanBlackContestSquare(child, to)) return false;
-  TMove evasions[MAX_MOVES];
-  const int n = ListBlackRepliesOfSide(child, evasions);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* reply = CopyIntoChildSlot(child);
-    if (reply == nullptr) return false;
-    TMove m = evasions[i];
-    const std::uint8_t made = MakeBlackMove(reply, m, false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL) return false;
+  return EveryBlackReplyPasses<TNoLegalReply::Passes>(child, [&](TChessboard* reply) {
     if (move.m_ucFrom == square && IsSquareAttackedByBlack(reply, FileOf(to), RankOf(to))) return false;
-    if (CanBlackContestSquare(reply, square)) return false;
-  }
-  return true;
+    return !CanBlackContestSquare(reply, square);
+  });
 }

@@ -25,7 +25,9 @@ bool HasBlackManSafeMove(TChessboard* board, int square, bool capturesOnly);
 
 // White to move: Black's test of the man holds after a White pass (out of
 // check), or after every legal White evasion (one that takes the man fails).
-bool HoldsWhateverWhitePlays(TChessboard* board, int square, bool (*blackTest)(TChessboard*, int));
+// In check with no ply left to make an evasion on, noPlyAnswer.
+bool HoldsWhateverWhitePlays(TChessboard* board, int square, bool (*blackTest)(TChessboard*, int),
+                             bool noPlyAnswer = false);
 
 // HasBlackManSoundMove whatever the side to move: White to move and out of
 // check, after a White pass; in check, after every legal White evasion (one

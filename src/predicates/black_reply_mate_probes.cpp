@@ -9,11 +9,24 @@
 #include "predicates/side_move_lists.h"
 #include "predicates/white_checking_moves.h"
 
-std::uint8_t FindSingleBlackDefenceMateInOne(TChessboard* board, TMove* out) {
+namespace {
+
+template <class TLoses>
+std::uint8_t SingleBlackDefence(TChessboard* board, TMove* out, TLoses loses) {
   TMove replies[MAX_MOVES];
   const int n = ListBlackRepliesOfSide(board, replies);
-  return ClassifyListedBlackDefences(board, replies, n, out,
-                                     [](TChessboard* child) { return !ShortMateHooks(child).IsWhiteMateInOne(child); });
+  return ClassifyListedBlackDefences(board, replies, n, out, [&](TChessboard* child) { return !loses(child); });
+}
+
+}  // namespace
+
+std::uint8_t FindSingleBlackDefenceMateInOne(TChessboard* board, TMove* out) {
+  return SingleBlackDefence(board, out,
+                            [](TChessboard* child) { return ShortMateHooks(child).IsWhiteMateInOne(child); });
+}
+
+std::uint8_t FindSingleBlackDefence(TChessboard* board, TMove* out, bool (*loses)(TChessboard* child)) {
+  return SingleBlackDefence(board, out, loses);
 }
 
 bool BlackFigureHasSafeMoveAvoidingMateInOne(TChessboard* board, int square) {
@@ -26,6 +39,7 @@ bool WhiteKingCannotEscapeChecks(TChessboard* node) {
   if (board->m_cWhiteKingChecker == CHECKER_NONE && !CanBlackGiveCheck(board)) return false;
   TMove moves[FIGURE_MOVES_CAPACITY];
   const int n = GenerateWhiteFigureMoves(board, board->WhiteKingSquare(), moves);
-  // With White to move a ply is left, so every king move finds its child slot.
+  // No ply left to make a king move on: not shown.
+  if (n > 0 && board->m_usPliesLeft == 0) return false;
   return !SomeListedWhiteMovePasses(board, moves, n, [](TChessboard* child) { return !CanBlackGiveCheck(child); });
 }

@@ -20,6 +20,9 @@ inline constexpr std::uint8_t SINGLE_DEFENCE_ALL_LOSE = DEFENCE_NONE;  // every 
 // play) avoid White's mate in one.
 std::uint8_t FindSingleBlackDefenceMateInOne(TChessboard* board, TMove* out);
 
+// The same count with loses(child) saying which replies lose.
+std::uint8_t FindSingleBlackDefence(TChessboard* board, TMove* out, bool (*loses)(TChessboard* child));
+
 // Black to move: the Black man on the square has a legal move after which
 // it cannot be taken for free, opens no queen line, is not en prise, and
 // White has no mate in one; a move declared doubtful also counts.

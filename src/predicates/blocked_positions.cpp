@@ -12,7 +12,6 @@
 #include "board/pins_and_exposure.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
-#include "board/square_scans.h"
 #include "predicates/black_checking_moves.h"
 #include "predicates/promotion_chances.h"
 #include "predicates/side_move_lists.h"
@@ -70,12 +69,26 @@ bool IsBlackPawnBlockedNow(const TChessboard* board, int f, int r) {
   return true;
 }
 
+// Every Black officer is boxed in and every Black pawn passes pawnBlocked.
+bool AreBlackMenBlocked(const TChessboard* board, bool (*pawnBlocked)(const TChessboard* board, int file, int rank)) {
+  for (const int s : board_geometry::kAllSquares) {
+    const TFigureCode code = board->m_ucSquares[s];
+    if (code == BLACK_PAWN) {
+      if (!pawnBlocked(board, FileOf(s), RankOf(s))) return false;
+    } else if (IsOfficer(code) && !IsOfficerBoxedIn(board, s, code)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // The final test: the first White queen lifted, the blocked test of the
 // flag and the stuck White men.
 bool BlockadeWithoutQueen(TChessboard* board, bool permanent) {
-  const int queen = FirstSquareHolding(board, WHITE_QUEEN);
-  std::optional<TFigureLift> lifted;
-  if (queen != NO_SQUARE) lifted.emplace(board, queen);
+  int queen = -1;
+  for (int s = 0; s < 64 && queen < 0; ++s)
+    if (board->m_ucSquares[s] == WHITE_QUEEN) queen = s;
+  TFigureLift lifted(board, queen);
   const bool blocked = permanent ? AllBlackPiecesPermanentlyBlocked(board) : AllBlackPiecesBlockedIncludingPawns(board);
   return blocked && AreWhiteMenBlockedByBlackPawns(board);
 }
@@ -83,15 +96,7 @@ bool BlockadeWithoutQueen(TChessboard* board, bool permanent) {
 }  // namespace
 
 bool AllBlackPiecesBlockedIncludingPawns(const TChessboard* board) {
-  for (const int s : board_geometry::kAllSquares) {
-    const TFigureCode code = board->m_ucSquares[s];
-    if (code == BLACK_PAWN) {
-      if (!IsBlackPawnBlockedNow(board, FileOf(s), RankOf(s))) return false;
-    } else if (IsOfficer(code) && !IsOfficerBoxedIn(board, s, code)) {
-      return false;
-    }
-  }
-  return true;
+  return AreBlackMenBlocked(board, IsBlackPawnBlockedNow);
 }
 
 bool IsBlackPawnStuckBelow(const TChessboard* board, int file, int rank) {
@@ -108,15 +113,7 @@ bool IsBlackPawnStuckBelow(const TChessboard* board, int file, int rank) {
 }
 
 bool AllBlackPiecesPermanentlyBlocked(const TChessboard* board) {
-  for (const int s : board_geometry::kAllSquares) {
-    const TFigureCode code = board->m_ucSquares[s];
-    if (code == BLACK_PAWN) {
-      if (!IsBlackPawnStuckBelow(board, FileOf(s), RankOf(s))) return false;
-    } else if (IsOfficer(code) && !IsOfficerBoxedIn(board, s, code)) {
-      return false;
-    }
-  }
-  return true;
+  return AreBlackMenBlocked(board, IsBlackPawnStuckBelow);
 }
 
 bool AreBlackPiecesBlockedWithoutWhiteQueen(TChessboard* board, bool permanent) {

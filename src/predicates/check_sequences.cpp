@@ -93,30 +93,15 @@ std::uint8_t FindCheckForcingBlackReturn(TChessboard* board, TMove* out) {
   const TMove blackLast = board->m_LastMove;
   TMove checks[MAX_MOVES];
   const int n = GenerateWhiteCheckingMoves(board, checks);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    TMove w = checks[i];
-    if (MakeWhiteMove(child, w) != MAKE_MOVE_MADE) continue;
-    TMove replies[MAX_MOVES];
-    const int replyCount = ListBlackRepliesOfSide(child, replies);
-    bool fails = false;
-    for (int j = 0; j < replyCount && !fails; ++j) {
-      TChessboard* after = CopyIntoChildSlot(child);
-      if (after == nullptr) {
-        fails = true;  // no ply left to answer the check with
-        break;
-      }
-      TMove r = replies[j];
-      const std::uint8_t made = MakeBlackMove(after, r, false);
-      if (made == MAKE_MOVE_REFUSED) continue;
-      fails = made == MAKE_MOVE_DOUBTFUL || ReplyFailsCheck(after, replies[j], blackLast);
-    }
-    if (!fails) {
-      *out = MakeMove(checks[i].m_ucFrom, checks[i].m_ucTo, checks[i].PromotionKind());
-      return 1;
-    }
-  }
-  return 0;
+  // No ply left to answer the check with fails it.
+  const bool found = SomeListedWhiteMovePasses(board, checks, n, [&](TChessboard* child, TMove check) {
+    if (!EveryBlackReplyPasses<TNoLegalReply::Passes>(
+            child, [&](TChessboard* after, TMove reply) { return !ReplyFailsCheck(after, reply, blackLast); }))
+      return false;
+    *out = MakeMove(check.m_ucFrom, check.m_ucTo, check.PromotionKind());
+    return true;
+  });
+  return found ? 1 : 0;
 }
 
 bool IsMateByUncapturableChecks(TChessboard* board, std::uint16_t n) {
@@ -125,16 +110,11 @@ bool IsMateByUncapturableChecks(TChessboard* board, std::uint16_t n) {
   if (n == 1) return CanWhiteGiveUncapturableCheck(board);
   TMove checks[MAX_MOVES];
   const int count = ListNonRepeatingUncapturableChecks(board, checks);
-  for (int i = 0; i < count; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    TMove w = checks[i];
-    if (MakeWhiteMove(child, w) != MAKE_MOVE_MADE) continue;
-    if (EveryBlackReplyPasses(child, [n](TChessboard* after) {
-          return !RepeatsEarlierPosition(after) && IsMateByUncapturableChecks(after, static_cast<std::uint16_t>(n - 1));
-        }))
-      return true;
-  }
-  return false;
+  return SomeListedWhiteMovePasses(board, checks, count, [n](TChessboard* child) {
+    return EveryBlackReplyPasses(child, [n](TChessboard* after) {
+      return !RepeatsEarlierPosition(after) && IsMateByUncapturableChecks(after, static_cast<std::uint16_t>(n - 1));
+    });
+  });
 }
 
 std::uint8_t ListNonRepeatingUncapturableChecks(TChessboard* board, TMove* list) {

@@ -4,6 +4,7 @@
 
 #include "board/board_geometry.h"
 #include "board/figure_codes.h"
+#include "board/king_steps_toward.h"
 #include "board/search_context.h"
 #include "board/solve_control.h"
 
@@ -125,26 +126,6 @@ void MeasureStepsLeft(TRouteWalk& w, int start) {
   if (startSteps < 127) steps[start] = static_cast<std::int8_t>(startSteps);
 }
 
-// The eight king steps toward the target: along the files first (then the
-// ranks) when the files differ, along the ranks first on the same file.
-int OrderedKingSteps(int from, int to, int* steps) {
-  using board_geometry::Sign;
-  const int sf = FileOf(to) != FileOf(from) ? Sign(FileOf(to) - FileOf(from)) : 1;
-  const int sr = RankOf(to) != RankOf(from) ? Sign(RankOf(to) - RankOf(from)) : 1;
-  const bool sameFile = FileOf(to) == FileOf(from);
-  const int outer[3] = {sameFile ? sr : sf, 0, sameFile ? -sr : -sf};
-  const int inner[3] = {sameFile ? 1 : sr, 0, sameFile ? -1 : -sr};
-  int n = 0;
-  for (const int a : outer)
-    for (const int b : inner) {
-      if (a == 0 && b == 0) continue;
-      const int f = FileOf(from) + (sameFile ? b : a);
-      const int r = RankOf(from) + (sameFile ? a : b);
-      if (OnBoard(f, r)) steps[n++] = SquareAt(f, r);
-    }
-  return n;
-}
-
 // The shortest route from the square (written at route[depth]) shorter
 // than best (-1: any); its length, or -1 when there is none.
 int Walk(TRouteWalk& w, int from, int depth, unsigned passed, int best) {
@@ -164,7 +145,7 @@ int Walk(TRouteWalk& w, int from, int depth, unsigned passed, int best) {
     return -1;
   }
   int steps[8];
-  const int n = OrderedKingSteps(from, w.m_iTarget, steps);
+  const int n = KingStepsToward(from, w.m_iTarget, steps);
   std::uint8_t bestRoute[ROUTE_CAPACITY];
   int found = -1;
   for (int i = 0; i < n && !w.m_bStopped; ++i) {

@@ -1,6 +1,7 @@
 #include "predicates/king_routes.h"
 
 #include "board/board_geometry.h"
+#include "board/king_steps_toward.h"
 #include "board/make_white_move.h"
 #include "board/search_context.h"
 #include "board/solve_control.h"
@@ -11,8 +12,6 @@
 #include "predicates/side_move_lists.h"
 #include "predicates/square_reach_services.h"
 #include "predicates/white_checking_moves.h"
-
-using board_geometry::Sign;
 
 namespace {
 
@@ -41,25 +40,6 @@ bool DoAllLinesAbandonPromotionGuard(const TChessboard* board, const TMove* move
 // manual request addresses a shallower ply), else 0 to go on.
 int HonourControlRequests(const TChessboard* board) {
   return PollSolveControl(board, NODE_PAUSE_STEP_MS) == TControlVerdict::GoOn ? 0 : -1;
-}
-
-// The king steps from start toward target in the preferred order.
-int OrderedSteps(int start, int target, int* out) {
-  const int sf = FileOf(start), sr = RankOf(start);
-  const int dx = FileOf(target) != sf ? Sign(FileOf(target) - sf) : 1;
-  const int dy = RankOf(target) != sr ? Sign(RankOf(target) - sr) : 1;
-  const bool sameFile = FileOf(target) == sf;
-  const int outer[3] = {sameFile ? dy : dx, 0, sameFile ? -dy : -dx};
-  const int inner[3] = {sameFile ? 1 : dy, 0, sameFile ? -1 : -dy};
-  int n = 0;
-  for (const int a : outer)
-    for (const int b : inner) {
-      if (a == 0 && b == 0) continue;
-      const int f = sf + (sameFile ? b : a);
-      const int r = sr + (sameFile ? a : b);
-      if (OnBoard(f, r)) out[n++] = SquareAt(f, r);
-    }
-  return n;
 }
 
 // Step 10: the first alternative first step after which Black has no check.
@@ -112,7 +92,7 @@ std::int8_t FindKingRouteStoppable(TChessboard* board, int startFile, int startR
   if (HonourControlRequests(board) < 0) return -1;
   // Steps 4 and 5: the shortest route through each allowed step, in the preferred order, cut at the best length so far.
   int steps[8];
-  const int n = OrderedSteps(start, target, steps);
+  const int n = KingStepsToward(start, target, steps);
   int best = -1;
   std::uint8_t bestRoute[ROUTE_CAPACITY];
   for (int i = 0; i < n; ++i) {

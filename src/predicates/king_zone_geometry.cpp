@@ -132,23 +132,9 @@ bool DoesFigureReachBlackKingZone(const TChessboard* board, int square) {
     }
     case KIND_QUEEN: {
       if (distance <= 2) return true;
-      if (adf <= 1) {
-        // The squares from the queen up to the rank next to the king.
-        const int step = Sign(kr - r);
-        const int stop = kr - step;
-        bool clear = true;
-        for (int rr = r + step; rr != stop; rr += step)
-          if (!IsEmpty(board, f, rr)) clear = false;
-        if (clear) return true;
-      }
-      if (adr <= 1) {
-        const int step = Sign(kf - f);
-        const int stop = kf - step;
-        bool clear = true;
-        for (int ff = f + step; ff != stop; ff += step)
-          if (!IsEmpty(board, ff, r)) clear = false;
-        if (clear) return true;
-      }
+      // The squares from the queen up to the rank (or file) next to the king.
+      if (adf <= 1 && board_geometry::IsWalkClear(board, square, SquareAt(f, kr - Sign(kr - r)))) return true;
+      if (adr <= 1 && board_geometry::IsWalkClear(board, square, SquareAt(kf - Sign(kf - f), r))) return true;
       return Abs(adf - adr) <= 2 && DiagonalWalkReachesZone(board, square);
     }
     case KIND_KNIGHT:

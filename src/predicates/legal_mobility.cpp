@@ -213,17 +213,13 @@ bool DoesMoveUncoverCheck(TChessboard* board, int from, int to) {
   return df == 0 ? FileOf(to) != ff : RankOf(to) != fr;
 }
 
-enum class TInterposer { Rook, Minor, Pawn };
+enum class TInterposer { Rook, Minor, Pawn, Queen };
 
-bool IsInterpositionUnsafe(TChessboard* board, int from, int to, TInterposer member) {
+// A Black taker of the man moved from `from` to `to` that the exchange does
+// not answer, or one this interposer cannot face (a queen faces only the
+// Black queen); the Black king takes when White no longer guards the square.
+bool HasUnansweredBlackTaker(TChessboard* board, int from, int to, TInterposer member) {
   const int tf = FileOf(to), tr = RankOf(to);
-  // Steps 1 and 2: a move that uncovers a check is unsafe only next to the Black king where White no longer guards.
-  if (DoesMoveUncoverCheck(board, from, to)) {
-    if (!IsKingNext(board->BlackKingSquare(), to)) return false;
-    TSquareLift lift(board, from);
-    return !IsSquareAttackedByWhiteScanning(board, tf, tr);
-  }
-  // Step 3: a Black taker the exchange does not answer (or one this interposer cannot face) makes it unsafe.
   TAttackerList black;
   int count;
   {
@@ -240,35 +236,28 @@ bool IsInterpositionUnsafe(TChessboard* board, int from, int to, TInterposer mem
     }
     const bool unsafeAtOnce = member == TInterposer::Rook    ? (code & KIND_ROOK) == 0
                               : member == TInterposer::Minor ? code == BLACK_PAWN
+                              : member == TInterposer::Queen ? code != BLACK_QUEEN
                                                              : false;
     if (unsafeAtOnce || !CanWhiteRecaptureOnSquare(board, tf, tr, from, s)) return true;
   }
   return false;
 }
 
+bool IsInterpositionUnsafe(TChessboard* board, int from, int to, TInterposer member) {
+  // Steps 1 and 2: a move that uncovers a check is unsafe only next to the Black king where White no longer guards.
+  if (DoesMoveUncoverCheck(board, from, to)) {
+    if (!IsKingNext(board->BlackKingSquare(), to)) return false;
+    TSquareLift lift(board, from);
+    return !IsSquareAttackedByWhiteScanning(board, FileOf(to), RankOf(to));
+  }
+  // Step 3: a Black taker the exchange does not answer makes it unsafe.
+  return HasUnansweredBlackTaker(board, from, to, member);
+}
+
 // The queen interposes only against a checking queen; every Black man that
 // could take her on b must be answered.
 bool IsQueenInterpositionSound(TChessboard* board, int s, int b) {
-  const int bf = FileOf(b), br = RankOf(b);
-  TAttackerList black;
-  int count;
-  {
-    TSquareLift lift(board, s);
-    count = ListUnpinnedBlackAttackersWithKing(board, bf, br, black);
-  }
-  for (int i = 0; i < count; ++i) {
-    const int a = black[i] & ATTACKER_SQUARE_MASK;
-    const TFigureCode code = board->m_ucSquares[a];
-    if (code == BLACK_KING) {
-      TSquareLift lift(board, s);
-      if (!IsSquareAttackedByWhiteScanning(board, bf, br)) return false;
-    } else if (code == BLACK_QUEEN) {
-      if (!CanWhiteRecaptureOnSquare(board, bf, br, s, a)) return false;
-    } else {
-      return false;
-    }
-  }
-  return true;
+  return !HasUnansweredBlackTaker(board, s, b, TInterposer::Queen);
 }
 
 // True when the man on s can reach t along a line of the given kind with the

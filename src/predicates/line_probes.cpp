@@ -12,14 +12,6 @@ namespace {
 using board_geometry::Abs;
 using board_geometry::Sign;
 
-bool IsDiagonalRayFree(const TChessboard* board, int file, int rank, int length, int fileStep, int rankStep) {
-  for (int i = 1; i <= length; ++i) {
-    const int f = file + i * fileStep, r = rank + i * rankStep;
-    if (!OnBoard(f, r) || board->m_ucSquares[SquareAt(f, r)] != EMPTY) return false;
-  }
-  return true;
-}
-
 using board_geometry::IsWalkClear;
 
 using board_geometry::OnOneDiagonal;
@@ -38,19 +30,6 @@ bool OpensLineOnQueen(const TChessboard* board, int queen, int origin, TFigureCo
 }
 
 }  // namespace
-
-bool IsDiagonalRayFreeUpRight(const TChessboard* board, int file, int rank, int length) {
-  return IsDiagonalRayFree(board, file, rank, length, 1, 1);
-}
-bool IsDiagonalRayFreeDownRight(const TChessboard* board, int file, int rank, int length) {
-  return IsDiagonalRayFree(board, file, rank, length, 1, -1);
-}
-bool IsDiagonalRayFreeUpLeft(const TChessboard* board, int file, int rank, int length) {
-  return IsDiagonalRayFree(board, file, rank, length, -1, 1);
-}
-bool IsDiagonalRayFreeDownLeft(const TChessboard* board, int file, int rank, int length) {
-  return IsDiagonalRayFree(board, file, rank, length, -1, -1);
-}
 
 bool DoesLastMoveAttackBlackQueen(const TChessboard* board) {
   const int to = board->m_LastMove.m_ucTo & 63;

@@ -1,21 +1,14 @@
 #pragma once
-// Line probes of the trapped-piece tests and the candidate filter: short
-// free diagonal rays, a last move that hits a Black queen, the White rook
-// and queen moves that cut the board between a file and the Black king, and
-// a Black move that gives up the guard of a White pawn's promotion square.
+// Line probes of the trapped-piece tests and the candidate filter: a last
+// move that hits a Black queen, the White rook and queen moves that cut the
+// board between a file and the Black king, and a Black move that gives up
+// the guard of a White pawn's promotion square.
 // They read the board only (a man lifted for a test is put back).
 
 #include <cstdint>
 
 #include "board/chessboard.h"
 #include "board/move.h"
-
-// The `length` squares from (file, rank) in one diagonal direction, the
-// start square not counted, are on the board and empty (length >= 1).
-bool IsDiagonalRayFreeUpRight(const TChessboard* board, int file, int rank, int length);
-bool IsDiagonalRayFreeDownRight(const TChessboard* board, int file, int rank, int length);
-bool IsDiagonalRayFreeUpLeft(const TChessboard* board, int file, int rank, int length);
-bool IsDiagonalRayFreeDownLeft(const TChessboard* board, int file, int rank, int length);
 
 // The move that produced the board attacks a Black queen, with the moved
 // man or by the line it opened for a White slider.

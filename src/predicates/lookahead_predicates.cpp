@@ -88,14 +88,6 @@ int CountJudgedMen(TChessboard* board, const TJudge& judge, int limit) {
   return count;
 }
 
-// Black to move: the count on board itself, else after a White pass.
-template <typename Count>
-int AfterWhitePass(TChessboard* board, Count count) {
-  if (!board->IsWhiteToMove()) return count(board);
-  TChessboard* pass = MakeWhitePassOnChildSlot(board);
-  return pass == nullptr ? 0 : count(pass);
-}
-
 TMoveVerdict AvoidsMateInFour(TChessboard* child, std::uint8_t made) {
   if (made == MAKE_MOVE_DOUBTFUL) return TMoveVerdict::Doubtful;
   return ShortMateHooks(child).IsWhiteMateInFour(child) ? TMoveVerdict::Neutral : TMoveVerdict::Counts;
@@ -115,6 +107,12 @@ TMoveVerdict SafeAndNoMate(TChessboard* child, std::uint8_t made) {
   if (made == MAKE_MOVE_DOUBTFUL) return TMoveVerdict::Doubtful;
   if (ShortMateHooks(child).IsWhiteMateInOne(child)) return TMoveVerdict::Neutral;
   return IsLastMovedFigureCapturableForFree(child) ? TMoveVerdict::Loses : TMoveVerdict::Counts;
+}
+
+// CountJudgedMen up to limit, after a White pass when White is to move.
+std::uint8_t CountJudgedMenAfterPass(TChessboard* board, const TJudge& judge, int limit) {
+  return static_cast<std::uint8_t>(
+      AfterWhitePass(board, [&](TChessboard* b) { return CountJudgedMen(b, judge, limit); }));
 }
 
 bool ManAvoidsMateInOne(TChessboard* board, int square) { return FigureHasMoveAvoidingMateInOne(board, square, false); }
@@ -148,25 +146,19 @@ std::uint8_t CountBlackMenAvoidingMateInOne(TChessboard* board, TShortSquareList
 }
 
 std::uint8_t HasBlackPieceAvoidingMateInFour(TChessboard* board) {
-  const TJudge judge{false, false, AvoidsMateInFour};
-  return AfterWhitePass(board, [&](TChessboard* b) { return CountJudgedMen(b, judge, 1); }) > 0 ? 1 : 0;
+  return CountJudgedMenAfterPass(board, {false, false, AvoidsMateInFour}, 1) > 0 ? 1 : 0;
 }
 
 std::uint8_t CountBlackPiecesAvoidingMateInOne(TChessboard* board) {
-  const TJudge judge{true, false, AvoidsMateInOne};
-  return static_cast<std::uint8_t>(
-      AfterWhitePass(board, [&](TChessboard* b) { return CountJudgedMen(b, judge, MAX_PIECES_AVOIDING_MATE); }));
+  return CountJudgedMenAfterPass(board, {true, false, AvoidsMateInOne}, MAX_PIECES_AVOIDING_MATE);
 }
 
 std::uint8_t HasBlackPieceWithSafeMove(TChessboard* board) {
-  const TJudge judge{false, true, KeepsMovedMan};
-  return AfterWhitePass(board, [&](TChessboard* b) { return CountJudgedMen(b, judge, 1); }) > 0 ? 1 : 0;
+  return CountJudgedMenAfterPass(board, {false, true, KeepsMovedMan}, 1) > 0 ? 1 : 0;
 }
 
 std::uint8_t CountBlackPiecesWithSafeMove(TChessboard* board) {
-  const TJudge judge{true, true, SafeAndNoMate};
-  return static_cast<std::uint8_t>(
-      AfterWhitePass(board, [&](TChessboard* b) { return CountJudgedMen(b, judge, MAX_PIECES_WITH_SAFE_MOVE); }));
+  return CountJudgedMenAfterPass(board, {true, true, SafeAndNoMate}, MAX_PIECES_WITH_SAFE_MOVE);
 }
 
 bool HasQuietWhiteMoveThreateningMate(TChessboard* board) {

@@ -29,6 +29,14 @@ TChessboard* PassAndAskMateInOne(TChessboard* board, bool* mateInOne) {
   return pass;
 }
 
+// After a Black pass: White's mate in one there, or what the hook asks of
+// the pass board.
+bool ThreatensAfterPass(TChessboard* board, bool (*TShortMateHooks::*ask)(TChessboard* board)) {
+  bool mate;
+  TChessboard* pass = PassAndAskMateInOne(board, &mate);
+  return pass == nullptr ? mate : (ShortMateHooks(pass).*ask)(pass);
+}
+
 // The pass board, or with more plies than cap a copy of it in its own child
 // slot with the plies capped; the copy stands in for the pass board, its
 // parent the board before the pass.
@@ -70,42 +78,24 @@ bool ThreatensMateInThreeByCheck(TChessboard* board) {
 }
 
 bool ThreatensMateInTwoByChecks(TChessboard* board) {
-  bool mate;
-  TChessboard* pass = PassAndAskMateInOne(board, &mate);
-  return pass == nullptr ? mate : ShortMateHooks(pass).IsWhiteMateInTwoByChecks(pass);
+  return ThreatensAfterPass(board, &TShortMateHooks::IsWhiteMateInTwoByChecks);
 }
 
 bool ThreatensMateInThree(TChessboard* board) {
-  bool mate;
-  TChessboard* pass = PassAndAskMateInOne(board, &mate);
-  return pass == nullptr ? mate : ShortMateHooks(pass).IsWhiteMateInThree(pass);
+  return ThreatensAfterPass(board, &TShortMateHooks::IsWhiteMateInThree);
 }
 
-bool ThreatensMateInFour(TChessboard* board) {
-  bool mate;
-  TChessboard* pass = PassAndAskMateInOne(board, &mate);
-  return pass == nullptr ? mate : ShortMateHooks(pass).IsWhiteMateInFour(pass);
-}
+bool ThreatensMateInFour(TChessboard* board) { return ThreatensAfterPass(board, &TShortMateHooks::IsWhiteMateInFour); }
 
 bool ThreatensMateWithinNinePlies(TChessboard* board) {
-  bool mate;
-  TChessboard* pass = PassAndAskMateInOne(board, &mate);
-  return pass == nullptr ? mate : ShortMateHooks(pass).LookForQuickerMateSingleRun(pass);
+  return ThreatensAfterPass(board, &TShortMateHooks::LookForQuickerMateSingleRun);
 }
 
 template <TThreatTest ThreatTest>
 bool EveryReplyLeavesThreat(TChessboard* board) {
   if (board->m_usPliesLeft < EVERY_REPLY_MIN_PLIES) return false;
-  TMove replies[MAX_MOVES];
-  const int replyCount = ListBlackRepliesOfSide(board, replies);
-  for (int i = 0; i < replyCount; ++i) {
-    TChessboard* reply = CopyIntoChildSlot(board);
-    TMove r = replies[i];
-    const std::uint8_t made = MakeBlackMove(reply, r, false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL || !SomeWhiteMovePasses(reply, ThreatTest)) return false;
-  }
-  return true;
+  return EveryBlackReplyPasses<TNoLegalReply::Passes>(
+      board, [](TChessboard* reply) { return SomeWhiteMovePasses(reply, ThreatTest); });
 }
 
 template bool EveryReplyLeavesThreat<ThreatensMateInTwoByChecks>(TChessboard*);

@@ -8,6 +8,7 @@
 #include "board/slider_reach.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
+#include "board/square_lift.h"
 
 namespace {
 
@@ -89,11 +90,8 @@ bool DoesLastMoveHitFigureNotToUnblock(const TChessboard* board) {
 }
 
 bool IsSquareAttackedByBlackVacating(TChessboard* board, int file, int rank, int vacatedSquare) {
-  const TFigureCode saved = board->m_ucSquares[vacatedSquare];
-  board->m_ucSquares[vacatedSquare] = EMPTY;
-  const bool attacked = IsSquareAttackedByBlackWithoutKing(board, file, rank);
-  board->m_ucSquares[vacatedSquare] = saved;
-  return attacked;
+  TSquareLift lift(board, vacatedSquare);
+  return IsSquareAttackedByBlackWithoutKing(board, file, rank);
 }
 
 std::uint8_t FindBlackGuardOfSquareVacating(TChessboard* board, int file, int rank, std::uint8_t* out,

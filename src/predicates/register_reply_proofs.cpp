@@ -72,22 +72,15 @@ std::uint8_t EveryBlackReplyMatedViaRegisters(TChessboard* board, std::uint16_t 
   const std::uint16_t limit = plyLimit != 0 ? plyLimit : static_cast<std::uint16_t>(board->m_usPliesLeft - 1);
   TMove replies[MAX_MOVES];
   const std::uint8_t count = ListBlackRepliesOfSide(board, replies);
+  // No ply left to make a reply on leaves it open.
+  if (count > 0 && board->m_usPliesLeft == 0) return REPLIES_UNDECIDED;
   std::uint8_t result = EVERY_REPLY_MATED;
-  bool anyMade = false;
-  for (std::uint8_t i = 0; i < count; ++i) {
-    TChessboard* reply = CopyIntoChildSlot(board);
-    if (reply == nullptr) return REPLIES_UNDECIDED;
-    TMove move = replies[i];
-    const std::uint8_t made = MakeBlackMove(reply, move, false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL) return SOME_REPLY_ESCAPES;
-    anyMade = true;
+  const TWalkAnswer walk = AnswerEveryListedBlackReply(board, replies, count, [&](TChessboard* reply) {
     const TReplyProof proof = ProveReply(board, reply, limit);
-    if (proof == TReplyProof::Escapes) return SOME_REPLY_ESCAPES;
     if (proof == TReplyProof::Open) result = REPLIES_UNDECIDED;
-  }
-  if (anyMade) return result;
-  return board->m_cBlackKingChecker >= 0 ? EVERY_REPLY_MATED : SOME_REPLY_ESCAPES;
+    return proof != TReplyProof::Escapes;
+  });
+  return walk == TWalkAnswer::Answered ? result : SOME_REPLY_ESCAPES;
 }
 
 TGlobalRegister* FindGlobalRegisterForReply(const TChessboard* reply) {

@@ -44,11 +44,15 @@ std::uint8_t ListLegalBlackMovesWithPass(TChessboard* board, TMove* out);
 // none when no ply is left for it. Room for MAX_MOVES.
 std::uint8_t ListBlackLegalMoves(TChessboard* board, TMove* out);
 
+// What a walk over Black's replies answers when none of them is legal: true
+// only when Black is in check (mate, not stalemate), true, or false.
+enum class TNoLegalReply : std::uint8_t { MateOnly, Passes, Fails };
+
 // Black to move: every reply of the list, made on the child slot, passes
 // test(child), or test(child, reply) where the test asks for the reply; a
-// reply the make-move calls doubtful fails. With no legal reply, true only
-// when Black is in check (mate, not stalemate).
-template <class TTest>
+// reply the make-move calls doubtful fails. With no legal reply, as kNone
+// says (by default true only when Black is in check).
+template <TNoLegalReply kNone = TNoLegalReply::MateOnly, class TTest>
 bool EveryListedBlackReplyPasses(TChessboard* board, const TMove* replies, int n, TTest test) {
   const auto passes = [&test](TChessboard* child, TMove reply) {
     if constexpr (std::is_invocable_v<TTest&, TChessboard*, TMove>)
@@ -66,7 +70,11 @@ bool EveryListedBlackReplyPasses(TChessboard* board, const TMove* replies, int n
     if (result == MAKE_MOVE_DOUBTFUL || !passes(child, reply)) return false;
     made = true;
   }
-  return made || board->m_cBlackKingChecker != CHECKER_NONE;
+  if (made) return true;
+  if constexpr (kNone == TNoLegalReply::MateOnly)
+    return board->m_cBlackKingChecker != CHECKER_NONE;
+  else
+    return kNone == TNoLegalReply::Passes;
 }
 
 // What a walk over one side's moves found. Over Black's replies: every
@@ -118,11 +126,11 @@ TWalkAnswer FindAnsweredWhiteMove(TChessboard* board, TMove* moves, int n, TJudg
 }
 
 // The same over every reply (a pass in one-colour play).
-template <class TTest>
+template <TNoLegalReply kNone = TNoLegalReply::MateOnly, class TTest>
 bool EveryBlackReplyPasses(TChessboard* board, TTest test) {
   TMove replies[MAX_MOVES];
   const int n = ListBlackRepliesOfSide(board, replies);
-  return EveryListedBlackReplyPasses(board, replies, n, test);
+  return EveryListedBlackReplyPasses<kNone>(board, replies, n, test);
 }
 
 // Black to move: some move of the list, made on the child slot, escapes:

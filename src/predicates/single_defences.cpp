@@ -160,55 +160,50 @@ bool AllBlackRepliesAllowMateInThree(TChessboard* board) {
 
 std::uint8_t CountBlackFiguresWithSafeMove(TChessboard* node) {
   // Step 1: on White's move, count after a White pass.
-  TChessboard* const board = BoardWithBlackToMove(node);
-  if (board == nullptr) return 0;
-  // Step 2: the man that checked before the pass, if the pass was in check.
-  const bool passInCheck = IsPassInCheck(board);
-  const int checker = passInCheck ? board->m_pParent->m_cWhiteKingChecker : -1;
-  std::uint8_t counted = 0;
-  for (int s = 0; s < 64 && counted < 2; ++s) {
-    // Step 3: Black figures only, not pawns.
-    const TFigureCode code = board->m_ucSquares[s];
-    if (!IsBlack(code) || code == BLACK_PAWN) continue;
-    // Step 4: the man that checked counts.
-    if (s == checker) {
-      ++counted;
-      continue;
-    }
-    // Step 5: a figure with a legal move counts after a pass in check, else when one of its moves allows no mate in
-    // one.
-    TMove moves[MOVES_PER_MAN];
-    const int n = DropIllegalBlackMoves(board, moves, GenerateBlackFigureMoves(board, s, moves));
-    if (n == 0) continue;
-    if (passInCheck) {
-      ++counted;
-      continue;
-    }
-    for (int i = 0; i < n; ++i) {
-      TChessboard* child = nullptr;
-      const std::uint8_t result = TryReply(board, moves[i], &child);
-      if (result == MAKE_MOVE_REFUSED) continue;
-      if (result == MAKE_MOVE_DOUBTFUL || !ShortMateHooks(child).IsWhiteMateInOne(child)) {
+  return AfterWhitePass(node, [](TChessboard* b) {
+    // Step 2: the man that checked before the pass, if the pass was in check.
+    const bool passInCheck = IsPassInCheck(b);
+    const int checker = passInCheck ? b->m_pParent->m_cWhiteKingChecker : -1;
+    std::uint8_t counted = 0;
+    for (int s = 0; s < 64 && counted < 2; ++s) {
+      // Step 3: Black figures only, not pawns.
+      const TFigureCode code = b->m_ucSquares[s];
+      if (!IsBlack(code) || code == BLACK_PAWN) continue;
+      // Step 4: the man that checked counts.
+      if (s == checker) {
         ++counted;
-        break;
+        continue;
+      }
+      // Step 5: a figure with a legal move counts after a pass in check, else when one of its moves allows no mate in
+      // one.
+      TMove moves[MOVES_PER_MAN];
+      const int n = DropIllegalBlackMoves(b, moves, GenerateBlackFigureMoves(b, s, moves));
+      if (n == 0) continue;
+      if (passInCheck) {
+        ++counted;
+        continue;
+      }
+      for (int i = 0; i < n; ++i) {
+        TChessboard* child = nullptr;
+        const std::uint8_t result = TryReply(b, moves[i], &child);
+        if (result == MAKE_MOVE_REFUSED) continue;
+        if (result == MAKE_MOVE_DOUBTFUL || !ShortMateHooks(child).IsWhiteMateInOne(child)) {
+          ++counted;
+          break;
+        }
       }
     }
-  }
-  // Step 6: the count, stopped at two.
-  return counted;
+    // Step 6: the count, stopped at two.
+    return counted;
+  });
 }
 
 bool TestMateInTwoAfterBlackPass(TChessboard* board) {
-  // Steps 1 and 2: Black passes only out of check and with plies left.
-  if (board->m_cBlackKingChecker >= 0 || board->m_usPliesLeft == 0) return false;
-  TChessboard* pass = ChildSlotOf(board);
-  *pass = *board;
-  pass->m_pParent = board;
-  // Step 3: make the pass (the king to its own square) and clear the ply's maximum.
-  const int king = board->BlackKingSquare();
-  pass->m_LastMove = MakeMove(king, king);
-  pass->m_usPliesLeft = static_cast<std::uint16_t>(board->m_usPliesLeft - 1);
-  board->m_pSearchContext->m_State->m_Line.m_usPlyMaxValues[pass->m_usPliesLeft] = 0;
+  // Steps 1 to 3: Black passes only out of check and with plies left; the
+  // pass (the king to its own square) clears the ply's maximum.
+  if (board->m_cBlackKingChecker >= 0) return false;
+  TChessboard* pass = MakePassOnChildSlot(board, board->BlackKingSquare());
+  if (pass == nullptr) return false;
   // Step 4: a White mate in at most two moves, the plies capped at three.
   const std::uint16_t p = pass->m_usPliesLeft;
   if (p == 1) return ShortMateHooks(pass).IsWhiteMateInOne(pass);

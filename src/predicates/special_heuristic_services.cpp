@@ -227,6 +227,7 @@ bool IsBlackStalematedByPins(TChessboard* board) {
 bool AreAllWhiteMovesStalemating(TChessboard* board, int square) {
   TMove moves[MOVES_TO_SQUARE_CAPACITY];
   const int n = ListLegalWhiteMovesToSquare(board, square, moves);
+  // With no ply left to make a move on, every move counts as stalemating.
   return !SomeListedWhiteMovePasses(board, moves, n,
                                     [](TChessboard* child) { return !IsBlackStalematedByPins(child); });
 }

@@ -1,5 +1,6 @@
 #include "predicates/white_captures.h"
 
+#include "board/board_geometry.h"
 #include "board/move_generators.h"
 
 std::uint8_t GenerateWhiteCaptures(const TChessboard* board, int square, TMove* out) {
@@ -23,4 +24,15 @@ std::uint8_t GenerateWhiteCaptures(const TChessboard* board, int square, TMove* 
     default:
       return 0;
   }
+}
+
+int ListWhiteCapturesOfSide(const TChessboard* board, TMove* out) {
+  int n = 0;
+  for (const int s : board_geometry::kAllSquares) {
+    if (!IsWhite(board->m_ucSquares[s])) continue;
+    TMove captures[FIGURE_CAPTURES_CAPACITY];
+    const int k = GenerateWhiteCaptures(board, s, captures);
+    for (int i = 0; i < k && n < MAX_MOVES; ++i) out[n++] = captures[i];
+  }
+  return n;
 }

@@ -16,3 +16,7 @@ inline constexpr int FIGURE_CAPTURES_CAPACITY = 16;
 // rook captures then bishop captures, a knight's. Written from out[0]; any
 // other code writes nothing. Returns the count.
 std::uint8_t GenerateWhiteCaptures(const TChessboard* board, int square, TMove* out);
+
+// Every White capture, the men from a1 to h8 in turn. Room for MAX_MOVES;
+// never more written. Returns the count.
+int ListWhiteCapturesOfSide(const TChessboard* board, TMove* out);

@@ -4,6 +4,7 @@
 #include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/line_rights.h"
+#include "board/lone_man_between.h"
 #include "board/pins_and_exposure.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
@@ -85,29 +86,6 @@ bool DiscoveredCheckByMoving(TChessboard* board, int square) {
                                    Sign(RankOf(square) - RankOf(k)));
 }
 
-bool PawnChecksFromBelow(const TChessboard* board) {
-  const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
-  if (kr < 3) return false;
-  const auto pawnOn = [&](int f, int r) {
-    return f >= 0 && f <= 7 && board->m_ucSquares[SquareAt(f, r)] == WHITE_PAWN;
-  };
-  for (const int j : {kf - 1, kf + 1}) {
-    if (j < 0 || j > 7) continue;
-    const int t = SquareAt(j, kr - 1);
-    const TFigureCode man = board->m_ucSquares[t];
-    if (man == EMPTY) {
-      if (pawnOn(j, kr - 2) && PinSafe(board, SquareAt(j, kr - 2), t)) return true;
-      if (board->m_ucSquares[SquareAt(j, kr - 2)] == EMPTY && kr == 4 && pawnOn(j, 1) &&
-          PinSafe(board, SquareAt(j, 1), t))
-        return true;
-    } else if (IsBlack(man)) {
-      for (const int from : {j - 1, j + 1})
-        if (pawnOn(from, kr - 2) && PinSafe(board, SquareAt(from, kr - 2), t)) return true;
-    }
-  }
-  return false;
-}
-
 // The last move was a Black pawn's double step; its square, or -1.
 int DoubleSteppedBlackPawn(const TChessboard* board) {
   if (board->m_pParent == nullptr) return -1;
@@ -164,13 +142,7 @@ bool PromotionChecks(TChessboard* board, int pawn) {
 // A line piece takes the only man, a Black one, between it and the king.
 bool TakesLoneBlackManOnLine(const TChessboard* board, int square) {
   const int k = board->BlackKingSquare();
-  const int step = board_geometry::LineFromTo(square, k).step;
-  int between = -1;
-  for (int s = square + step; s != k; s += step) {
-    if (board->m_ucSquares[s] == EMPTY) continue;
-    if (between >= 0) return false;
-    between = s;
-  }
+  const int between = LoneManBetween(board, square, k);
   return between >= 0 && IsBlack(board->m_ucSquares[between]) && PinSafe(board, square, between);
 }
 
@@ -249,7 +221,7 @@ bool IsWhiteMovePinSafe(const TChessboard* board, int x, int y, int tx, int ty) 
 
 bool HasLegalWhiteCheckingMove(TChessboard* board) {
   if (board->m_cWhiteKingChecker >= 0) return CanWhiteAnswerCheckWithCheck(board);
-  if (PawnChecksFromBelow(board) || EnPassantCheckBesideKing(board)) return true;
+  if (HasWhitePawnCheckingMove(board) || EnPassantCheckBesideKing(board)) return true;
   for (const int s : board_geometry::kAllSquares) {
     const TFigureCode man = board->m_ucSquares[s];
     if (!IsWhite(man)) continue;

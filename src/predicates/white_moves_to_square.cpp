@@ -72,22 +72,16 @@ void AddSliders(const TChessboard* board, TMoveWriter& out, int target) {
   }
   const int f = FileOf(target);
   const int r = RankOf(target);
-  if (c[FC_WHITE_BISHOPS] + c[FC_WHITE_QUEENS] > 0) {
-    for (const TStep& d : DIAGONAL_STEPS) {
+  // The first man of each ray from the target, a slider of the ray's kind.
+  const auto addSliders = [&](const auto& steps, TFigureCode slider) {
+    for (const TStep& d : steps) {
       const int s = board_geometry::FirstManOnRay(board, f, r, d.df, d.dr);
-      if (s >= 0 && (board->m_ucSquares[s] & WHITE_BISHOP_OR_QUEEN) == WHITE_BISHOP_OR_QUEEN &&
-          PinRuleAllowsWhiteMove(board, s, target))
+      if (s >= 0 && (board->m_ucSquares[s] & slider) == slider && PinRuleAllowsWhiteMove(board, s, target))
         out.Add(s, target);
     }
-  }
-  if (c[FC_WHITE_ROOKS] + c[FC_WHITE_QUEENS] > 0) {
-    for (const TStep& d : LINE_STEPS) {
-      const int s = board_geometry::FirstManOnRay(board, f, r, d.df, d.dr);
-      if (s >= 0 && (board->m_ucSquares[s] & WHITE_ROOK_OR_QUEEN) == WHITE_ROOK_OR_QUEEN &&
-          PinRuleAllowsWhiteMove(board, s, target))
-        out.Add(s, target);
-    }
-  }
+  };
+  if (c[FC_WHITE_BISHOPS] + c[FC_WHITE_QUEENS] > 0) addSliders(DIAGONAL_STEPS, WHITE_BISHOP_OR_QUEEN);
+  if (c[FC_WHITE_ROOKS] + c[FC_WHITE_QUEENS] > 0) addSliders(LINE_STEPS, WHITE_ROOK_OR_QUEEN);
 }
 
 void AddPawns(TChessboard* board, TMoveWriter& out, int target) {

@@ -114,19 +114,8 @@ namespace {
 // White promotes by force; a doubtful reply gives false.
 bool DoesEveryBlackReplyAllowPromotion(TChessboard* board, TBlackCheckTest checks) {
   if (board->m_ucFigureCounts[FC_WHITE_PAWNS] == 0 || board->m_usPliesLeft == 0) return false;
-  TMove moves[MAX_MOVES];
-  const int m = ListBlackRepliesOfSide(board, moves);
-  bool seen = false;
-  for (int j = 0; j < m; ++j) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove move = moves[j];
-    const std::uint8_t r = MakeBlackMove(child, move, false);
-    if (r == MAKE_MOVE_REFUSED) continue;
-    seen = true;
-    if (r == MAKE_MOVE_DOUBTFUL || !CanWhitePawnPromoteByForce(child, checks)) return false;
-  }
-  return seen;
+  return EveryBlackReplyPasses<TNoLegalReply::Fails>(
+      board, [checks](TChessboard* child) { return CanWhitePawnPromoteByForce(child, checks); });
 }
 
 // The promotion of the pawn onto p stands: next to the Black king White

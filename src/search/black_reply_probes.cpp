@@ -6,6 +6,7 @@
 #include "board/move_generators.h"
 #include "board/search_hooks.h"
 #include "board/white_pass.h"
+#include "predicates/black_man_sound_moves.h"
 #include "predicates/mate_threat_services.h"
 #include "predicates/short_mate_questions.h"
 #include "predicates/side_move_lists.h"
@@ -14,28 +15,12 @@ bool CanBlackFigureMoveWithoutMateInOne(TChessboard* board, int square) {
   if (!board->IsWhiteToMove()) {
     TMove moves[FIGURE_MOVES_CAPACITY];
     const int n = GenerateBlackFigureMoves(board, square, moves);
-    for (int i = 0; i < n; ++i) {
-      TChessboard* child = CopyIntoChildSlot(board);
-      if (child == nullptr) return false;
-      const std::uint8_t made = MakeBlackMove(child, moves[i], false);
-      if (made == MAKE_MOVE_REFUSED) continue;
-      if (made == MAKE_MOVE_DOUBTFUL || !ShortMateHooks(child).IsWhiteMateInOne(child)) return true;
-    }
-    return false;
+    return SomeListedBlackMoveEscapes(
+        board, moves, n, [](TChessboard* child) { return !ShortMateHooks(child).IsWhiteMateInOne(child); });
   }
-  if (board->m_cWhiteKingChecker < 0) {
-    TChessboard* pass = MakeWhitePassOnChildSlot(board);
-    return pass != nullptr && FigureHasMoveAvoidingMateInOne(pass, square, false);
-  }
-  TMove evasions[MAX_MOVES];
-  const int n = GenerateWhiteEvasions(board, evasions);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return true;
-    if (MakeWhiteMove(child, evasions[i]) == MAKE_MOVE_REFUSED) continue;
-    if (evasions[i].m_ucTo == square || !FigureHasMoveAvoidingMateInOne(child, square, false)) return false;
-  }
-  return true;
+  // In check with no ply left for an evasion the man counts as free.
+  return HoldsWhateverWhitePlays(
+      board, square, [](TChessboard* b, int s) { return FigureHasMoveAvoidingMateInOne(b, s, false); }, true);
 }
 
 bool AllBlackRepliesAllowMateInTwo(TChessboard* board) {

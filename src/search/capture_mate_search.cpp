@@ -11,18 +11,6 @@
 
 namespace {
 
-// Every White capture, squares a1 to h8 in order.
-int ListWhiteCaptures(const TChessboard* board, TMove* captures) {
-  int n = 0;
-  for (const int s : board_geometry::kAllSquares) {
-    if (!IsWhite(board->m_ucSquares[s])) continue;
-    TMove moves[FIGURE_MOVES_CAPACITY];
-    const int k = GenerateWhiteCaptures(board, s, moves);
-    for (int i = 0; i < k && n < MAX_MOVES; ++i) captures[n++] = moves[i];
-  }
-  return n;
-}
-
 // After the capture onto `at`: Black wins the capturer back.
 bool CanBlackTakeCapturerBack(TChessboard* child, int at) {
   const int f = FileOf(at);
@@ -44,7 +32,7 @@ template <bool (*Mates)(TChessboard*)>
 bool FindSafeCaptureWhere(TChessboard* board) {
   // Step 1: list every White capture; only captures are tried.
   TMove captures[MAX_MOVES];
-  const int n = ListWhiteCaptures(board, captures);
+  const int n = ListWhiteCapturesOfSide(board, captures);
   for (int i = 0; i < n; ++i) {
     // Step 2: make the capture on a child board.
     TMove capture = captures[i];

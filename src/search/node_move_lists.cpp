@@ -31,17 +31,9 @@ TReplyVerdict JudgeReply(TChessboard* g, TMove r, TMove p) {
 
 // The White move made on c leaves Black only returns.
 bool LeavesBlackOnlyReturns(TChessboard* c, TMove blackBefore) {
-  TMove replies[MAX_MOVES];
-  const int count = ListBlackRepliesOfSide(c, replies);
-  for (int i = 0; i < count; ++i) {
-    TChessboard* g = CopyIntoChildSlot(c);
-    if (g == nullptr) return false;
-    TMove reply = replies[i];
-    const std::uint8_t made = MakeBlackMove(g, reply, false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL || JudgeReply(g, reply, blackBefore) == TReplyVerdict::DropsMove) return false;
-  }
-  return true;
+  return EveryBlackReplyPasses<TNoLegalReply::Passes>(c, [blackBefore](TChessboard* g, TMove reply) {
+    return JudgeReply(g, reply, blackBefore) != TReplyVerdict::DropsMove;
+  });
 }
 
 // Like CanWhitePawnReachSquare, but also true for the pawn's own square.

@@ -81,15 +81,10 @@ TSecondMove AnswerAfterSecondMove(TChessboard* board) {
   const bool inCheck = board->m_cBlackKingChecker != CHECKER_NONE;
   if (k == 0) return inCheck ? TSecondMove::Mates : TSecondMove::Fails;
   if (k >= 3 && inCheck) return TSecondMove::Fails;
-  for (int i = 0; i < k; ++i) {
-    TChessboard* reply = CopyIntoChildSlot(board);
-    if (reply == nullptr) return TSecondMove::Fails;
-    TMove r = replies[i];
-    const std::uint8_t made = MakeBlackMove(reply, r, false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made != MAKE_MOVE_MADE || reply->m_usPliesLeft == 0 || !MatesInOne(reply)) return TSecondMove::Fails;
-  }
-  return TSecondMove::Mates;
+  // Every listed reply is legal; one the make-move refuses all the same is passed over.
+  const bool mates = EveryListedBlackReplyPasses<TNoLegalReply::Passes>(
+      board, replies, k, [](TChessboard* reply) { return reply->m_usPliesLeft != 0 && MatesInOne(reply); });
+  return mates ? TSecondMove::Mates : TSecondMove::Fails;
 }
 
 // White to move after Black's reply: a check or one of White's captures

@@ -15,15 +15,6 @@ namespace {
 
 constexpr int kMaxPawns = 23;
 
-// The king's flight squares counted as if its own square were free.
-int FlightsWithKingLifted(TChessboard* pos) {
-  const int king = pos->BlackKingSquare();
-  pos->m_ucSquares[king] = EMPTY;
-  const int count = CountBlackKingFlightSquares(pos);
-  pos->m_ucSquares[king] = BLACK_KING;
-  return count;
-}
-
 // Some move of the pawn leaves the position without a quick White mate.
 bool PawnMoveReleases(TChessboard* pos, int square) {
   TMove moves[MAX_MOVES];
@@ -44,7 +35,7 @@ bool PawnMoveReleases(TChessboard* pos, int square) {
 
 void PrepareZugzwangPosition(TChessboard* pos, std::uint8_t (&pawns)[24]) {
   pos->m_uiSpecialHeuristics = 0;
-  if (FlightsWithKingLifted(pos) <= 1 && CountWhiteOfficers(pos) > 1)
+  if (CountBlackKingFlightsKingLifted(pos) <= 1 && CountWhiteOfficers(pos) > 1)
     pos->m_uiSpecialHeuristics = SH_ASSERTBLACKKINGSURROUNDED;
   pos->m_iHeuristicsKey = ComputeHeuristicsKey(pos);
   for (std::uint8_t& p : pawns) p = 0;

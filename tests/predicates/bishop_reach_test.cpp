@@ -20,6 +20,22 @@ TEST(BishopReachTests, DiagonalRays) {
   EXPECT_TRUE(IsSouthWestRayFree(b.get(), 7, 7, 1));   // g7
 }
 
+TEST(BishopReachTests, DiagonalRaysCountTheirSquaresFromTheNextOne) {
+  TRootBoard root("4k3/8/8/5p2/8/3B4/8/4K3 w");
+  ASSERT_TRUE(root.IsSetUp());
+  const TChessboard* b = root.get();
+  // From d3 (file 3, rank 2): e4 free, f5 taken.
+  EXPECT_TRUE(IsNorthEastRayFree(b, 3, 2, 1));
+  EXPECT_FALSE(IsNorthEastRayFree(b, 3, 2, 2));
+  // Down-left: c2, b1 free; the edge ends the third step.
+  EXPECT_TRUE(IsSouthWestRayFree(b, 3, 2, 2));
+  EXPECT_FALSE(IsSouthWestRayFree(b, 3, 2, 3));
+  EXPECT_TRUE(IsNorthWestRayFree(b, 3, 2, 3));
+  EXPECT_FALSE(IsNorthWestRayFree(b, 3, 2, 4));
+  EXPECT_TRUE(IsSouthEastRayFree(b, 3, 2, 2));
+  EXPECT_FALSE(IsSouthEastRayFree(b, 3, 2, 3));
+}
+
 TEST(BishopReachTests, ApproachTheBlackKing) {
   const struct {
     const char* fen;

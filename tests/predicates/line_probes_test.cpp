@@ -1,7 +1,6 @@
-// The line probes on real positions: free diagonal rays, a last move that
-// hits a Black queen directly or by discovery, the rook and queen moves that
-// cut the board toward the Black king, and the last guard of a promotion
-// square given up.
+// The line probes on real positions: a last move that hits a Black queen
+// directly or by discovery, the rook and queen moves that cut the board
+// toward the Black king, and the last guard of a promotion square given up.
 
 #include "predicates/line_probes.h"
 
@@ -19,22 +18,6 @@ using movetest::ParseMove;
 using movetest::PlayLineByHand;
 using movetest::Sq;
 using movetest::TRootBoard;
-
-TEST(LineProbes, DiagonalRaysCountTheirSquaresFromTheNextOne) {
-  TRootBoard root("4k3/8/8/5p2/8/3B4/8/4K3 w");
-  ASSERT_TRUE(root.IsSetUp());
-  const TChessboard* b = root.get();
-  // From d3 (file 3, rank 2): e4 free, f5 taken.
-  EXPECT_TRUE(IsDiagonalRayFreeUpRight(b, 3, 2, 1));
-  EXPECT_FALSE(IsDiagonalRayFreeUpRight(b, 3, 2, 2));
-  // Down-left: c2, b1 free; the edge ends the third step.
-  EXPECT_TRUE(IsDiagonalRayFreeDownLeft(b, 3, 2, 2));
-  EXPECT_FALSE(IsDiagonalRayFreeDownLeft(b, 3, 2, 3));
-  EXPECT_TRUE(IsDiagonalRayFreeUpLeft(b, 3, 2, 3));
-  EXPECT_FALSE(IsDiagonalRayFreeUpLeft(b, 3, 2, 4));
-  EXPECT_TRUE(IsDiagonalRayFreeDownRight(b, 3, 2, 2));
-  EXPECT_FALSE(IsDiagonalRayFreeDownRight(b, 3, 2, 3));
-}
 
 TEST(LineProbes, TheLastMoveHitsABlackQueenDirectlyOrByDiscovery) {
   const struct {

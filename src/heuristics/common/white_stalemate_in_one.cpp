@@ -61,17 +61,6 @@ TMobileMen ListMobileBlackMen(const TChessboard* board) {
   return men;
 }
 
-int ListWhiteCaptures(const TChessboard* board, TMove* out) {
-  int count = 0;
-  for (const int s : board_geometry::kAllSquares) {
-    if (!IsWhite(board->m_ucSquares[s])) continue;
-    TMove captures[FIGURE_CAPTURES_CAPACITY];
-    const int n = GenerateWhiteCaptures(board, s, captures);
-    for (int i = 0; i < n && count < MAX_MOVES; ++i) out[count++] = captures[i];
-  }
-  return count;
-}
-
 // A slider of the line could pin the man: it stands on the Black king's
 // file or rank and is no rook or queen with White holding one, or on a
 // diagonal of the king and is no bishop or queen with White holding one.
@@ -116,7 +105,7 @@ bool CanWhiteStalemateInOne(TChessboard* board) {
   // mobile man's square.
   TMove moves[MAX_MOVES];
   int count = BlackFigures(board) == 1 ? GenerateWhiteMovesToSquare(board, moves, mobile.m_ucSquares[0])
-                                       : ListWhiteCaptures(board, moves);
+                                       : ListWhiteCapturesOfSide(board, moves);
   const TTrial captures = TryForStalemate(board, moves, count);
   if (captures != TTrial::kNone) return captures == TTrial::kStalemate;
 
