@@ -6,6 +6,7 @@
 #include "board/directions.h"
 #include "board/square_masks.h"
 #include "board/square_set_tables.h"
+#include "platform/value_restore.h"
 
 using board_geometry::Abs;
 using board_geometry::AreAligned;
@@ -198,11 +199,8 @@ bool IsSquareAttackedByWhiteScanning(const TChessboard* board, int file, int ran
 
 bool IsSquareAttackedByWhiteVacating(TChessboard* board, int file, int rank, int vacatedSquare) {
   // The lists still name a man on the vacated square: only the scan is sound here.
-  const TFigureCode saved = board->m_ucSquares[vacatedSquare];
-  board->m_ucSquares[vacatedSquare] = EMPTY;
-  const bool attacked = IsSquareAttackedByWhiteScanning(board, file, rank);
-  board->m_ucSquares[vacatedSquare] = saved;
-  return attacked;
+  const TValueRestore<TFigureCode> vacated(board->m_ucSquares[vacatedSquare], EMPTY);
+  return IsSquareAttackedByWhiteScanning(board, file, rank);
 }
 
 bool IsSquareAttackedByBlack(const TChessboard* board, int file, int rank) {
@@ -239,11 +237,8 @@ bool IsSquareAttackedByBlackWithoutKing(const TChessboard* board, int file, int 
 }
 
 bool IsSquareAttackedByBlackOrKingVacating(TChessboard* board, int file, int rank, int vacatedSquare) {
-  const TFigureCode saved = board->m_ucSquares[vacatedSquare];
-  board->m_ucSquares[vacatedSquare] = EMPTY;
-  const bool attacked = IsSquareAttackedByBlack(board, file, rank);
-  board->m_ucSquares[vacatedSquare] = saved;
-  return attacked;
+  const TValueRestore<TFigureCode> vacated(board->m_ucSquares[vacatedSquare], EMPTY);
+  return IsSquareAttackedByBlack(board, file, rank);
 }
 
 bool DoesFigureAttackSquare(const TChessboard* board, int targetSquare, int fromSquare) {
