@@ -83,22 +83,14 @@ std::int8_t JudgeAllReplies(TChessboard* board, int plies) {
     return board->m_cBlackKingChecker >= 0 && BlackHasLegalMove(board) == 0 ? REPLIES_PROVEN : REPLIES_REFUTED;
   TMove replies[MAX_MOVES];
   const std::uint8_t count = ListBlackRepliesOfSide(board, replies);
+  // A doubtful reply, or none and no check (stalemate), refutes as well.
   std::int8_t answer = REPLIES_PROVEN;
-  bool anyMade = false;
-  for (std::uint8_t i = 0; i < count; ++i) {
-    TChessboard* reply = CopyIntoChildSlot(board);
-    if (reply == nullptr) return REPLIES_REFUTED;
-    TMove move = replies[i];
-    const std::uint8_t made = MakeBlackMove(reply, move, false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL) return REPLIES_REFUTED;
-    anyMade = true;
+  const TWalkAnswer walk = AnswerEveryListedBlackReply(board, replies, count, [&](TChessboard* reply) {
     const TReplyVerdict verdict = JudgeReply(reply, plies);
-    if (verdict == TReplyVerdict::Refuted) return REPLIES_REFUTED;
     if (verdict == TReplyVerdict::Unproven) answer = REPLIES_UNPROVEN;
-  }
-  if (anyMade) return answer;
-  return board->m_cBlackKingChecker >= 0 ? REPLIES_PROVEN : REPLIES_REFUTED;
+    return verdict != TReplyVerdict::Refuted;
+  });
+  return walk == TWalkAnswer::Answered ? answer : REPLIES_REFUTED;
 }
 
 }  // namespace
