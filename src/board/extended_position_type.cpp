@@ -3,6 +3,7 @@
 #include "board/board_geometry.h"
 #include "board/figure_codes.h"
 #include "board/placement_attacks.h"
+#include "board/position_type_men.h"
 
 namespace {
 
@@ -84,25 +85,11 @@ void ForEachBlackPawn(const std::uint8_t* squares, Visit visit) {
 }  // namespace
 
 void SplitMenForExtendedType(const std::uint8_t* squares, TPosTypeSquares& fixed, TPosTypeSquares& anchored) {
-  fixed.Clear();
-  anchored.Clear();
-  for (const int s : board_geometry::kAllSquares) {
-    const std::uint8_t code = squares[s];
-    const auto sq = static_cast<std::uint8_t>(s);
-    if (code == EMPTY || code == WHITE_QUEEN || code == BLACK_KING) continue;
-    if (!IsBlackPawnMan(code)) {
-      fixed.Add(sq);
-      continue;
-    }
-    // Squares go from a1 up, so the squares below a pawn are decided first.
-    bool column = true;
-    for (int below = s - 8; below >= 8 && column; below -= 8) column = fixed.Contains(static_cast<std::uint8_t>(below));
-    if (!column) continue;
-    fixed.Add(sq);
+  SplitFixedMen(squares, fixed, anchored, [squares](int s) {
     const bool backed = BlackMenBearOn(squares, s, false);
     const bool pawnAbove = s + 8 < 64 && IsBlackPawnMan(squares[s + 8]);
-    if (!backed && !(pawnAbove && BlackMenBearOn(squares, s + 8, true))) anchored.Add(sq);
-  }
+    return !backed && !(pawnAbove && BlackMenBearOn(squares, s + 8, true));
+  });
 }
 
 std::uint8_t GetBlackPawnTopRank(int square, const std::uint8_t* squares, const TPosTypeSquares& fixed,

@@ -241,14 +241,29 @@ void ForgetFailedLoads(TGlobalRegisterRegistry& registry, bool extendedOnly) {
   }
 }
 
+// A loader and the folder it reads installed; the failed loads of its kind
+// are forgotten, so that they are tried again with it.
+template <class TLoader>
+void InstallLoader(std::atomic<TLoader> TGlobalRegisterRegistry::*slot, std::string TGlobalRegisterRegistry::*folderOf,
+                   TLoader loader, const std::string& folder, bool extended) {
+  TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
+  std::lock_guard<std::recursive_mutex> loadLock(registry.m_csLoad);
+  (registry.*slot).store(loader, std::memory_order_release);
+  registry.*folderOf = folder;
+  ForgetFailedLoads(registry, extended);
+}
+
+std::string FolderOf(std::string TGlobalRegisterRegistry::*folderOf) {
+  TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
+  std::lock_guard<std::recursive_mutex> loadLock(registry.m_csLoad);
+  return registry.*folderOf;
+}
+
 }  // namespace
 
 void InstallGlobalRegisterLoader(TGlobalRegisterLoader loader, const std::string& folder) {
-  TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
-  std::lock_guard<std::recursive_mutex> loadLock(registry.m_csLoad);
-  registry.m_pfnLoader.store(loader, std::memory_order_release);
-  registry.m_sPrecalcFolder = folder;
-  ForgetFailedLoads(registry, false);
+  InstallLoader(&TGlobalRegisterRegistry::m_pfnLoader, &TGlobalRegisterRegistry::m_sPrecalcFolder, loader, folder,
+                false);
 }
 
 void SetGlobalRegisterMemoryQuota(std::uint64_t bytes) {
@@ -257,11 +272,7 @@ void SetGlobalRegisterMemoryQuota(std::uint64_t bytes) {
   registry.m_nMemoryQuota = bytes;
 }
 
-std::string GlobalRegisterFolder() {
-  TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
-  std::lock_guard<std::recursive_mutex> loadLock(registry.m_csLoad);
-  return registry.m_sPrecalcFolder;
-}
+std::string GlobalRegisterFolder() { return FolderOf(&TGlobalRegisterRegistry::m_sPrecalcFolder); }
 
 std::uint64_t GetGlobalRegisterMemoryQuota() {
   TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
@@ -423,15 +434,8 @@ bool HasExtendedGlobalRegisters() {
 }
 
 void InstallExtendedRegisterLoader(TExtendedRegisterLoader loader, const std::string& folder) {
-  TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
-  std::lock_guard<std::recursive_mutex> loadLock(registry.m_csLoad);
-  registry.m_pfnExtendedLoader.store(loader, std::memory_order_release);
-  registry.m_sCustomFolder = folder;
-  ForgetFailedLoads(registry, true);
+  InstallLoader(&TGlobalRegisterRegistry::m_pfnExtendedLoader, &TGlobalRegisterRegistry::m_sCustomFolder, loader,
+                folder, true);
 }
 
-std::string ExtendedRegisterFolder() {
-  TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
-  std::lock_guard<std::recursive_mutex> loadLock(registry.m_csLoad);
-  return registry.m_sCustomFolder;
-}
+std::string ExtendedRegisterFolder() { return FolderOf(&TGlobalRegisterRegistry::m_sCustomFolder); }

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "board/chessboard.h"
 #include "board/global_register.h"
@@ -125,6 +126,19 @@ void UnloadGlobalRegisters(bool onlyUnused);
 
 // Counts a generation or verification job of the letters in or out.
 void MarkPosTypeInProgress(const std::string& letters, bool on);
+// A generation or verification job of the letters, counted in while it lives.
+class TPosTypeJobMark {
+ public:
+  explicit TPosTypeJobMark(std::string letters) : m_sLetters(std::move(letters)) {
+    MarkPosTypeInProgress(m_sLetters, true);
+  }
+  ~TPosTypeJobMark() { MarkPosTypeInProgress(m_sLetters, false); }
+  TPosTypeJobMark(const TPosTypeJobMark&) = delete;
+  TPosTypeJobMark& operator=(const TPosTypeJobMark&) = delete;
+
+ private:
+  std::string m_sLetters;
+};
 bool IsPrecalcJobRunning();
 
 // Admits `size` bytes for the type being loaded, unloading unpinned

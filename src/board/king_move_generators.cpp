@@ -10,22 +10,9 @@
 #include "board/move_generators.h"
 #include "board/move_list_writer.h"
 #include "board/square_attacks.h"
+#include "board/step_moves.h"
 
 namespace {
-
-// King step order: offsets -8, -9, -7, +8, +7, +9, -1, +1.
-
-template <typename Accept>
-int AppendKingSteps(const TChessboard* board, int file, int rank, TMove* out, Accept accept) {
-  int n = 0;
-  const int from = SquareAt(file, rank);
-  for (const TStep& step : KING_STEPS) {
-    const int f = file + step.df, r = rank + step.dr;
-    if (!OnBoard(f, r)) continue;
-    if (accept(f, r, board->m_ucSquares[SquareAt(f, r)])) WriteGeneratedMove(out, n, from, SquareAt(f, r));
-  }
-  return n;
-}
 
 bool AreEmpty(const TChessboard* board, std::initializer_list<int> squares) {
   for (const int s : squares)
@@ -75,27 +62,29 @@ bool OnCommonDiagonal(int f1, int r1, int f2, int r2) { return std::abs(f1 - f2)
 
 }  // namespace
 
+// King step order: offsets -8, -9, -7, +8, +7, +9, -1, +1.
+
 std::uint8_t GenerateWhiteKingMoves(const TChessboard* board, int file, int rank, TMove* out) {
-  int n = AppendKingSteps(board, file, rank, out, [](int, int, TFigureCode c) { return !(c & WHITE); });
+  int n = AppendStepMoves<KING_STEPS>(board, file, rank, out, [](int, int, TFigureCode c) { return !(c & WHITE); });
   if (SquareAt(file, rank) == E1) n += AppendWhiteCastling(board, out + n);
   return static_cast<std::uint8_t>(n);
 }
 
 std::uint8_t AppendBlackKingMoves(const TChessboard* board, int file, int rank, TMove* out) {
-  int n = AppendKingSteps(board, file, rank, out, [](int, int, TFigureCode c) { return !(c & BLACK); });
+  int n = AppendStepMoves<KING_STEPS>(board, file, rank, out, [](int, int, TFigureCode c) { return !(c & BLACK); });
   if (SquareAt(file, rank) == E8) n += AppendBlackCastling(board, out + n);
   return static_cast<std::uint8_t>(n);
 }
 
 std::uint8_t GenerateWhiteKingCaptures(const TChessboard* board, int file, int rank, TMove* out) {
   return static_cast<std::uint8_t>(
-      AppendKingSteps(board, file, rank, out, [](int, int, TFigureCode c) { return (c & BLACK) != 0; }));
+      AppendStepMoves<KING_STEPS>(board, file, rank, out, [](int, int, TFigureCode c) { return (c & BLACK) != 0; }));
 }
 
 std::uint8_t AppendWhiteKingMovesOffKingLine(const TChessboard* board, int file, int rank, TMove* out) {
   const int bkf = board->m_cBlackKingFile, bkr = board->m_cBlackKingRank;
   const bool orthogonal = file == bkf || rank == bkr;
-  int n = AppendKingSteps(board, file, rank, out, [&](int f, int r, TFigureCode c) {
+  int n = AppendStepMoves<KING_STEPS>(board, file, rank, out, [&](int f, int r, TFigureCode c) {
     if (c & WHITE) return false;
     if (orthogonal) return f != bkf && r != bkr;
     return !OnCommonDiagonal(f, r, bkf, bkr);

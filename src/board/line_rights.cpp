@@ -57,12 +57,8 @@ bool AreCastlingMenUnmoved(const TChessboard* board, int kingSquare, int rookSqu
 
 std::uint8_t CastlingRightsFromHistory(const TChessboard* board) {
   const TFigureCode* sq = board->m_ucSquares;
-  // The wings whose king and rook stand at home; only they need the line.
-  std::uint8_t home = 0;
-  if (sq[E1] == WHITE_KING && sq[H1] == WHITE_ROOK) home |= CASTLE_WHITE_SHORT;
-  if (sq[E1] == WHITE_KING && sq[A1] == WHITE_ROOK) home |= CASTLE_WHITE_LONG;
-  if (sq[E8] == BLACK_KING && sq[H8] == BLACK_ROOK) home |= CASTLE_BLACK_SHORT;
-  if (sq[E8] == BLACK_KING && sq[A8] == BLACK_ROOK) home |= CASTLE_BLACK_LONG;
+  // Only the wings whose king and rook stand at home need the line.
+  const std::uint8_t home = CastlingsAtHome(board);
   if (home == 0) return 0;
   const TChessboard* root = LineRootOf(board);
   const std::uint64_t landed = LandedSquares(board);

@@ -11,12 +11,25 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "board/figure_codes.h"
 
 // Castling rights, as FEN orders them.
 inline constexpr std::uint8_t CASTLE_WHITE_SHORT = 1;  // K
 inline constexpr std::uint8_t CASTLE_WHITE_LONG = 2;   // Q
 inline constexpr std::uint8_t CASTLE_BLACK_SHORT = 4;  // k
 inline constexpr std::uint8_t CASTLE_BLACK_LONG = 8;   // q
+
+// The castlings whose king and rook stand on their home squares, moved or
+// not: the most the line can still allow.
+inline std::uint8_t CastlingsAtHome(const TChessboard* board) {
+  const TFigureCode* sq = board->m_ucSquares;
+  std::uint8_t home = 0;
+  if (sq[E1] == WHITE_KING && sq[H1] == WHITE_ROOK) home |= CASTLE_WHITE_SHORT;
+  if (sq[E1] == WHITE_KING && sq[A1] == WHITE_ROOK) home |= CASTLE_WHITE_LONG;
+  if (sq[E8] == BLACK_KING && sq[H8] == BLACK_ROOK) home |= CASTLE_BLACK_SHORT;
+  if (sq[E8] == BLACK_KING && sq[A8] == BLACK_ROOK) home |= CASTLE_BLACK_LONG;
+  return home;
+}
 
 // The root board of the board's line.
 const TChessboard* LineRootOf(const TChessboard* board);

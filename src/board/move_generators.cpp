@@ -7,6 +7,7 @@
 #include "board/figure_codes.h"
 #include "board/move_list_writer.h"
 #include "board/square_masks.h"
+#include "board/step_moves.h"
 
 namespace {
 
@@ -41,20 +42,6 @@ int AppendRays(const TChessboard* board, int square, TMove* out) {
   AppendRay<Enemy, CapturesOnly, Steps[1].df, Steps[1].dr>(board, square, out, n);
   AppendRay<Enemy, CapturesOnly, Steps[2].df, Steps[2].dr>(board, square, out, n);
   AppendRay<Enemy, CapturesOnly, Steps[3].df, Steps[3].dr>(board, square, out, n);
-  return n;
-}
-
-// Knight jumps onto squares that pass the filter.
-template <typename Accept>
-int AppendKnightJumps(const TChessboard* board, int file, int rank, TMove* out, Accept accept) {
-  int n = 0;
-  const int from = SquareAt(file, rank);
-  for (const TStep& step : KNIGHT_GENERATION_STEPS) {
-    const int f = file + step.df, r = rank + step.dr;
-    if (!OnBoard(f, r)) continue;
-    const int to = SquareAt(f, r);
-    if (accept(board->m_ucSquares[to])) WriteGeneratedMove(out, n, from, to);
-  }
   return n;
 }
 
@@ -155,15 +142,18 @@ int GenerateAllMoves(const TChessboard* board, TMove* out, int room, bool* trunc
 }
 
 std::uint8_t AppendWhiteKnightMoves(const TChessboard* board, int file, int rank, TMove* out) {
-  return Count(AppendKnightJumps(board, file, rank, out, [](TFigureCode c) { return !(c & WHITE); }));
+  return Count(AppendStepMoves<KNIGHT_GENERATION_STEPS>(board, file, rank, out,
+                                                        [](int, int, TFigureCode c) { return !(c & WHITE); }));
 }
 
 std::uint8_t AppendBlackKnightMoves(const TChessboard* board, int file, int rank, TMove* out) {
-  return Count(AppendKnightJumps(board, file, rank, out, [](TFigureCode c) { return !(c & BLACK); }));
+  return Count(AppendStepMoves<KNIGHT_GENERATION_STEPS>(board, file, rank, out,
+                                                        [](int, int, TFigureCode c) { return !(c & BLACK); }));
 }
 
 std::uint8_t AppendWhiteKnightCaptures(const TChessboard* board, int file, int rank, TMove* out) {
-  return Count(AppendKnightJumps(board, file, rank, out, [](TFigureCode c) { return (c & BLACK) != 0; }));
+  return Count(AppendStepMoves<KNIGHT_GENERATION_STEPS>(board, file, rank, out,
+                                                        [](int, int, TFigureCode c) { return (c & BLACK) != 0; }));
 }
 
 std::uint8_t AppendWhiteBishopMoves(const TChessboard* board, int square, TMove* out) {

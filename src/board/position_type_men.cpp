@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int SECOND_RANK_START = 8;
-
 bool IsBlackFigureCode(TFigureCode code) { return IsBlack(code) && code != BLACK_KING && !IsBlackPawnCode(code); }
 
 // A Black figure (not the king, not a pawn) bears on the square.
@@ -31,27 +29,11 @@ void CopyOut(const TPosTypeMenList& from, std::uint8_t* squares, std::uint8_t& c
 }  // namespace
 
 void SplitMenForPositionType(const TChessboard* board, TPosTypeMenList& fixed, TPosTypeMenList& freePawns) {
-  fixed.Clear();
-  freePawns.Clear();
-  for (const int s : board_geometry::kAllSquares) {
-    const TFigureCode code = board->m_ucSquares[s];
-    const auto square = static_cast<std::uint8_t>(s);
-    if (code == EMPTY || code == WHITE_QUEEN || code == BLACK_KING) continue;
-    if (!IsBlackPawnCode(code)) {
-      fixed.Add(square);
-      continue;
-    }
-    // Squares go from a1 up, so the column below a pawn is decided first.
-    bool column = true;
-    for (int below = s - 8; below >= SECOND_RANK_START && column; below -= 8)
-      column = fixed.Contains(static_cast<std::uint8_t>(below));
-    if (!column) continue;
-    fixed.Add(square);
-    if (IsSquareBackedByBlackFigure(board, FileOf(s), RankOf(s))) continue;
+  SplitFixedMen(board->m_ucSquares, fixed, freePawns, [board](int s) {
+    if (IsSquareBackedByBlackFigure(board, FileOf(s), RankOf(s))) return false;
     const int above = s + 8;
-    if (above < 64 && IsBlackPawnCode(board->m_ucSquares[above]) && IsGuardedByBlackFigure(board, above)) continue;
-    freePawns.Add(square);
-  }
+    return !(above < 64 && IsBlackPawnCode(board->m_ucSquares[above]) && IsGuardedByBlackFigure(board, above));
+  });
 }
 
 void SplitMenForPositionType(TChessboard* board) {

@@ -8,13 +8,7 @@ namespace {
 // The castlings the squares show (king and rook on their home squares) are
 // exactly those the line still allows.
 bool CastlingRightsAgree(const TChessboard* board) {
-  const TFigureCode* sq = board->m_ucSquares;
-  std::uint8_t shown = 0;
-  if (sq[E1] == WHITE_KING && sq[H1] == WHITE_ROOK) shown |= CASTLE_WHITE_SHORT;
-  if (sq[E1] == WHITE_KING && sq[A1] == WHITE_ROOK) shown |= CASTLE_WHITE_LONG;
-  if (sq[E8] == BLACK_KING && sq[H8] == BLACK_ROOK) shown |= CASTLE_BLACK_SHORT;
-  if (sq[E8] == BLACK_KING && sq[A8] == BLACK_ROOK) shown |= CASTLE_BLACK_LONG;
-  return shown == CastlingRightsFromHistory(board);
+  return CastlingsAtHome(board) == CastlingRightsFromHistory(board);
 }
 
 }  // namespace

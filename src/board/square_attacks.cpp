@@ -237,11 +237,8 @@ bool IsSquareAttackedByBlackWithoutKing(const TChessboard* board, int file, int 
 }
 
 bool IsSquareAttackedByBlackOrKingVacating(TChessboard* board, int file, int rank, int vacatedSquare) {
-  const TFigureCode saved = board->m_ucSquares[vacatedSquare];
-  board->m_ucSquares[vacatedSquare] = EMPTY;
-  const bool attacked = IsSquareAttackedByBlack(board, file, rank);
-  board->m_ucSquares[vacatedSquare] = saved;
-  return attacked;
+  const TSquareLift lift(board, vacatedSquare);
+  return IsSquareAttackedByBlack(board, file, rank);
 }
 
 bool DoesFigureAttackSquare(const TChessboard* board, int targetSquare, int fromSquare) {

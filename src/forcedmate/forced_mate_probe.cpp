@@ -4,6 +4,7 @@
 
 #include "board/attacker_lists.h"
 #include "board/figure_codes.h"
+#include "platform/value_restore.h"
 #include "predicates/static_exchange.h"
 #include "search/quicker_mate_probes.h"
 #include "search/rook_queen_mate_probe.h"
@@ -18,22 +19,6 @@ constexpr std::uint16_t kNoEdgePlies = 9;
 constexpr std::uint16_t kRookQueenProbePlies = 15;
 constexpr std::uint16_t kRookQueenProbeBound = 11;
 constexpr std::uint16_t kUnboundedCap = 32767;
-
-// The probe runs with the board's plies cut to the node's budget, and put
-// back: its mates then lie within the node's own bound.
-class TPliesBound {
- public:
-  TPliesBound(TChessboard* b, std::uint16_t p) : m_pBoard(b), m_usPlies(b->m_usPliesLeft) {
-    if (p < m_usPlies) b->m_usPliesLeft = p;
-  }
-  ~TPliesBound() { m_pBoard->m_usPliesLeft = m_usPlies; }
-  TPliesBound(const TPliesBound&) = delete;
-  TPliesBound& operator=(const TPliesBound&) = delete;
-
- private:
-  TChessboard* m_pBoard;
-  std::uint16_t m_usPlies;
-};
 
 template <std::uint16_t Cap>
 TProbeHit Capped(TChessboard* b, std::uint16_t plies) {
@@ -121,9 +106,10 @@ TProbeHit ProbeDepth9(TChessboard* b, std::uint16_t r, bool escalated) {
 
 template <int Depth>
 TProbeHit RunQuickerMateProbe(TChessboard* b, std::uint16_t p, std::int16_t problemDepth, bool escalated) {
-  // The choice reads the node's own plies; the runs see the bound.
+  // The choice reads the node's own plies; the runs see them cut to the
+  // node's budget (put back after), so their mates lie within its bound.
   const std::uint16_t r = b->m_usPliesLeft;
-  const TPliesBound bound(b, p);
+  const TValueRestore<std::uint16_t> bound(b->m_usPliesLeft, std::min(p, r));
   if constexpr (Depth == 32767) {
     if (problemDepth >= 0) return ProbeWithinPlies(b, std::min(static_cast<std::uint16_t>(problemDepth), r));
   }

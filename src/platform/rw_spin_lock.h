@@ -85,24 +85,18 @@ class alignas(CACHE_LINE_BYTES) TRWSpinLock {
   std::uint32_t m_uiSlotMask;
 };
 
-class TExclusiveLockGuard {
+// Holds the lock in one of its modes for the guard's life.
+template <void (TRWSpinLock::*Lock)(), void (TRWSpinLock::*Unlock)()>
+class TRWSpinLockGuard {
  public:
-  explicit TExclusiveLockGuard(TRWSpinLock& lock) : m_Lock(lock) { m_Lock.LockExclusive(); }
-  ~TExclusiveLockGuard() { m_Lock.UnlockExclusive(); }
-  TExclusiveLockGuard(const TExclusiveLockGuard&) = delete;
-  TExclusiveLockGuard& operator=(const TExclusiveLockGuard&) = delete;
+  explicit TRWSpinLockGuard(TRWSpinLock& lock) : m_Lock(lock) { (m_Lock.*Lock)(); }
+  ~TRWSpinLockGuard() { (m_Lock.*Unlock)(); }
+  TRWSpinLockGuard(const TRWSpinLockGuard&) = delete;
+  TRWSpinLockGuard& operator=(const TRWSpinLockGuard&) = delete;
 
  private:
   TRWSpinLock& m_Lock;
 };
 
-class TSharedLockGuard {
- public:
-  explicit TSharedLockGuard(TRWSpinLock& lock) : m_Lock(lock) { m_Lock.LockShared(); }
-  ~TSharedLockGuard() { m_Lock.UnlockShared(); }
-  TSharedLockGuard(const TSharedLockGuard&) = delete;
-  TSharedLockGuard& operator=(const TSharedLockGuard&) = delete;
-
- private:
-  TRWSpinLock& m_Lock;
-};
+using TExclusiveLockGuard = TRWSpinLockGuard<&TRWSpinLock::LockExclusive, &TRWSpinLock::UnlockExclusive>;
+using TSharedLockGuard = TRWSpinLockGuard<&TRWSpinLock::LockShared, &TRWSpinLock::UnlockShared>;

@@ -9,6 +9,7 @@
 #include "precalc/joined_threads.h"
 #include "precalc/lz4_block_format.h"
 #include "precalc/lz4_encoder.h"
+#include "precalc/output_buffer.h"
 
 namespace {
 
@@ -55,12 +56,7 @@ bool LZ4EncodeContainer(const std::uint8_t* source, std::uint64_t sourceLength, 
 
   // Step 6: an output buffer that holds the header and the body, new or the caller's grown
   const std::uint64_t total = body + LZ4_CONTAINER_HEADER_SIZE;
-  std::uint8_t* out = *output;
-  if (out == nullptr) {
-    out = static_cast<std::uint8_t*>(std::malloc(total));
-  } else if (*outputLength < total) {
-    out = static_cast<std::uint8_t*>(std::realloc(out, total));
-  }
+  std::uint8_t* out = ProvideOutputBuffer(output, *outputLength, total);
   if (out == nullptr) return false;
 
   // Step 7: write the header, then the blocks one after another

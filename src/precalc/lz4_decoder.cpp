@@ -6,6 +6,7 @@
 
 #include "precalc/codec_error.h"
 #include "precalc/lz4_block_format.h"
+#include "precalc/output_buffer.h"
 
 namespace {
 
@@ -197,12 +198,7 @@ bool DecodeContainer(const std::uint8_t* container, std::uint64_t available, std
   }
 
   const std::uint64_t needed = total + CONTAINER_SPARE_BYTES;
-  std::uint8_t* out = *output;
-  if (out == nullptr) {
-    out = static_cast<std::uint8_t*>(std::malloc(needed));
-  } else if (*outputSize < needed) {
-    out = static_cast<std::uint8_t*>(std::realloc(out, needed));
-  }
+  std::uint8_t* out = ProvideOutputBuffer(output, *outputSize, needed);
   if (out == nullptr) return false;
   *output = out;
   *outputSize = total;

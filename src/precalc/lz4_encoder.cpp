@@ -9,6 +9,7 @@
 #include "precalc/lz4_block_format.h"
 #include "precalc/lz4_match_table.h"
 #include "precalc/lz4_sequence_writer.h"
+#include "precalc/output_buffer.h"
 
 namespace {
 
@@ -47,16 +48,6 @@ std::size_t WriteSequence(std::uint8_t* destination, const std::uint8_t* destina
   }
 }
 
-// Output buffer of at least capacity bytes: a new one, or the caller's grown.
-// Null when it cannot be had; the caller's buffer then stays in *output.
-std::uint8_t* ProvideOutput(std::uint8_t** output, std::uint64_t* outputLength, std::uint64_t capacity) {
-  if (*output == nullptr) return static_cast<std::uint8_t*>(std::malloc(capacity));
-  if (*outputLength >= capacity) return *output;
-  auto* grown = static_cast<std::uint8_t*>(std::realloc(*output, capacity));
-  if (grown != nullptr) *output = grown;
-  return grown;
-}
-
 template <bool Extended>
 bool EncodeBlock(const std::uint8_t* source, std::uint64_t sourceLength, std::uint8_t** output,
                  std::uint64_t* outputLength, bool shrink) {
@@ -69,7 +60,7 @@ bool EncodeBlock(const std::uint8_t* source, std::uint64_t sourceLength, std::ui
   // Step 3: an output buffer large enough for the worst case
   const bool callerBuffer = *output != nullptr;
   const std::uint64_t capacity = LZ4WorkingCapacity(sourceLength);
-  std::uint8_t* out = ProvideOutput(output, outputLength, capacity);
+  std::uint8_t* out = ProvideOutputBuffer(output, *outputLength, capacity);
   if (out == nullptr) return false;
   // Our own buffer goes back to the heap if the match table throws.
   std::unique_ptr<std::uint8_t, TFreeDeleter> owned(callerBuffer ? nullptr : out);

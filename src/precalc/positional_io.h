@@ -7,25 +7,29 @@
 
 #include <cstdint>
 
-// Exactly `length` bytes at `offset`; false on an error or a short file.
-inline bool ReadFileAt(int fd, std::uint8_t* to, std::uint64_t length, std::uint64_t offset) {
+namespace positional_io {
+
+// The call repeated over what a short transfer left; false on an error or
+// when no byte moves (the end of the file).
+template <auto Call, class TByte>
+bool TransferWhole(int fd, TByte* at, std::uint64_t length, std::uint64_t offset) {
   while (length > 0) {
-    const ssize_t got = ::pread(fd, to, length, static_cast<off_t>(offset));
-    if (got <= 0) return false;
-    to += got;
-    length -= static_cast<std::uint64_t>(got);
-    offset += static_cast<std::uint64_t>(got);
+    const ssize_t moved = Call(fd, at, length, static_cast<off_t>(offset));
+    if (moved <= 0) return false;
+    at += moved;
+    length -= static_cast<std::uint64_t>(moved);
+    offset += static_cast<std::uint64_t>(moved);
   }
   return true;
 }
 
+}  // namespace positional_io
+
+// Exactly `length` bytes at `offset`; false on an error or a short file.
+inline bool ReadFileAt(int fd, std::uint8_t* to, std::uint64_t length, std::uint64_t offset) {
+  return positional_io::TransferWhole<::pread>(fd, to, length, offset);
+}
+
 inline bool WriteFileAt(int fd, const std::uint8_t* from, std::uint64_t length, std::uint64_t offset) {
-  while (length > 0) {
-    const ssize_t put = ::pwrite(fd, from, length, static_cast<off_t>(offset));
-    if (put <= 0) return false;
-    from += put;
-    length -= static_cast<std::uint64_t>(put);
-    offset += static_cast<std::uint64_t>(put);
-  }
-  return true;
+  return positional_io::TransferWhole<::pwrite>(fd, from, length, offset);
 }

@@ -259,20 +259,6 @@ bool PrepareSecondPass(const std::string& letters, const std::string& folder, st
   return true;
 }
 
-// A job of the registry while it lives.
-class TVerificationJob {
- public:
-  explicit TVerificationJob(std::string letters) : m_sLetters(std::move(letters)) {
-    MarkPosTypeInProgress(m_sLetters, true);
-  }
-  ~TVerificationJob() { MarkPosTypeInProgress(m_sLetters, false); }
-  TVerificationJob(const TVerificationJob&) = delete;
-  TVerificationJob& operator=(const TVerificationJob&) = delete;
-
- private:
-  std::string m_sLetters;
-};
-
 }  // namespace
 
 std::string PrecalcFailureListName(const std::string& letters, bool secondPass) {
@@ -349,7 +335,7 @@ TVerificationResult VerifyRegisterValues(TGlobalRegister& reg, std::FILE* dataFi
     result.m_sError = "Not a material class: " + letters;
     return result;
   }
-  TVerificationJob job(letters);
+  TPosTypeJobMark job(letters);
   // Step 1: the successors, pinned for the run.
   TSuccessorRegisters successors;
   if (!successors.Prepare(letters, result.m_sError)) return result;

@@ -348,20 +348,6 @@ bool WorkFitsMemory(const std::string& letters, std::uint64_t count, bool twoBit
   return error.empty();
 }
 
-// A job of the registry while it lives.
-class TPrecalcJob {
- public:
-  explicit TPrecalcJob(std::string letters) : m_sLetters(std::move(letters)) {
-    MarkPosTypeInProgress(m_sLetters, true);
-  }
-  ~TPrecalcJob() { MarkPosTypeInProgress(m_sLetters, false); }
-  TPrecalcJob(const TPrecalcJob&) = delete;
-  TPrecalcJob& operator=(const TPrecalcJob&) = delete;
-
- private:
-  std::string m_sLetters;
-};
-
 }  // namespace
 
 TGenerationResult GenerateMaterialClass(const std::string& letters, const TGenerationOptions& options) {
@@ -371,7 +357,7 @@ TGenerationResult GenerateMaterialClass(const std::string& letters, const TGener
     result.m_sError = "Not a material class: " + letters;
     return result;
   }
-  TPrecalcJob job(letters);
+  TPosTypeJobMark job(letters);
   auto reg = std::make_unique<TGlobalRegister>(code);
   reg->m_bGenerating = true;
   result.m_nPositions = reg->GetEntryCount();

@@ -20,6 +20,7 @@
 
 #include "board/chessboard.h"
 #include "board/move.h"
+#include "board/move_less.h"
 #include "board/solve_control.h"
 #include "platform/critical_section.h"
 #include "problem/heuristic_move_sets.h"
@@ -55,15 +56,6 @@ struct TSquareProbeCacheEntry {};
 // nodes that open them).
 struct TSolveScheduler {
   std::uint32_t m_uiThreadCount = 0;
-};
-
-// Orders moves by from, to and promotion kind (marks and byte 3 ignored).
-struct TMoveLess {
-  bool operator()(const TMove& a, const TMove& b) const {
-    if (a.m_ucFrom != b.m_ucFrom) return a.m_ucFrom < b.m_ucFrom;
-    if (a.m_ucTo != b.m_ucTo) return a.m_ucTo < b.m_ucTo;
-    return a.PromotionKind() < b.PromotionKind();
-  }
 };
 
 // A move list whose flag, when set, makes additions skip a move already

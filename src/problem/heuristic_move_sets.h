@@ -9,15 +9,7 @@
 
 #include "board/chessboard.h"
 #include "board/move.h"
-
-// By from-square, to-square, then promotion kind; the marks do not count.
-struct TFirstMoveLess {
-  bool operator()(const TMove& a, const TMove& b) const {
-    if (a.m_ucFrom != b.m_ucFrom) return a.m_ucFrom < b.m_ucFrom;
-    if (a.m_ucTo != b.m_ucTo) return a.m_ucTo < b.m_ucTo;
-    return a.PromotionKind() < b.PromotionKind();
-  }
-};
+#include "board/move_less.h"
 
 // The position after a White first move and the Black pawns whose moves
 // leave it: up to 23 squares, the count in the last byte.
@@ -26,5 +18,5 @@ struct TZugzwangPosition {
   std::uint8_t m_ucPawns[24] = {};
 };
 
-using TFirstMoveSet = std::set<TMove, TFirstMoveLess>;
-using TZugzwangPositionMap = std::map<TMove, TZugzwangPosition, TFirstMoveLess>;
+using TFirstMoveSet = std::set<TMove, TMoveLess>;
+using TZugzwangPositionMap = std::map<TMove, TZugzwangPosition, TMoveLess>;

@@ -13,6 +13,7 @@
 #include "platform/language.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
+#include "problem/figure_entry.h"
 #include "problem/position_legality.h"
 #include "problem/problem_file.h"
 #include "problem/problem_file_lexer.h"
@@ -48,7 +49,6 @@ class TPasteReader {
   void ReadVariants();
   void ReadDescription();
   void ReadFigures(bool white);
-  void ReadFigure(bool white);
 
   TChessboard* m_pBoard;
   TChessProblem* m_pProblem;
@@ -174,23 +174,9 @@ void TPasteReader::ReadDescription() {
 // At least one figure; leaves the lexem after the last one.
 void TPasteReader::ReadFigures(bool white) {
   do {
-    ReadFigure(white);
+    PlaceNextFigureEntry(m_pBoard, m_Cursor, white);
     Next();
   } while (m_sLexem == ",");
-}
-
-void TPasteReader::ReadFigure(bool white) {
-  const char* side = white ? "White" : "Black";
-  const std::string entry = NextFigureEntry(m_Cursor, white);
-  const std::uint8_t kind = entry.size() == 3 ? FigureTypeFromLetter(entry[0]) : KIND_PAWN;
-  const char file = entry[entry.size() - 2];
-  const char rank = entry[entry.size() - 1];
-  if (file < 'A' || file > 'H' || rank < '1' || rank > '8')
-    throw TTextError(std::string(side) + " figure position is invalid: " + QuotedInput(entry));
-  const int square = SquareAt(file - 'A', rank - '1');
-  if (m_pBoard->m_ucSquares[square] != EMPTY)
-    throw TTextError(std::string("Square ") + static_cast<char>(file - 'A' + 'a') + rank + " already occupied.");
-  m_pBoard->m_ucSquares[square] = static_cast<std::uint8_t>(kind | (white ? WHITE : BLACK));
 }
 
 }  // namespace

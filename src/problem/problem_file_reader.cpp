@@ -27,6 +27,7 @@
 #include "platform/processors.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
+#include "problem/figure_entry.h"
 #include "problem/move_list_text.h"
 #include "problem/position_legality.h"
 #include "problem/problem_file.h"
@@ -201,21 +202,6 @@ void ApplyOption(TChessProblem* problem, const std::string& word, TTextCursor& c
   }
 }
 
-// One man of a White or Black list.
-void ReadMan(TChessboard* board, TTextCursor& cursor, bool white) {
-  const char* side = white ? "White" : "Black";
-  const std::string lexem = NextFigureEntry(cursor, white);
-  const std::uint8_t kind = lexem.size() == 3 ? FigureTypeFromLetter(lexem[0]) : KIND_PAWN;
-  const char file = lexem[lexem.size() - 2];
-  const char rank = lexem[lexem.size() - 1];
-  if (file < 'A' || file > 'H' || rank < '1' || rank > '8')
-    throw TTextError(std::string(side) + " figure position is invalid: " + QuotedInput(lexem));
-  const int square = SquareAt(file - 'A', rank - '1');
-  if (board->m_ucSquares[square] != EMPTY)
-    throw TTextError(std::string("Square ") + static_cast<char>(file - 'A' + 'a') + rank + " already occupied.");
-  board->m_ucSquares[square] = static_cast<std::uint8_t>(kind | (white ? WHITE : BLACK));
-}
-
 bool IsAnswerKeyword(const std::string& upper);
 
 // A list without men: the next lexem already starts what follows the list
@@ -249,7 +235,7 @@ void ReadManList(TChessboard* board, TTextCursor& cursor, bool white, std::strin
     return;
   }
   do {
-    ReadMan(board, cursor, white);
+    PlaceNextFigureEntry(board, cursor, white);
     NextToken(lexem, cursor);
   } while (lexem == ",");
 }

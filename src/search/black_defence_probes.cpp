@@ -13,6 +13,7 @@
 #include "search/candidate_services.h"
 #include "search/mate_in_one.h"
 #include "search/mate_in_two.h"
+#include "search/pass_on_child_slot.h"
 #include "search/predicate_services.h"
 
 namespace {
@@ -26,25 +27,10 @@ bool WhiteMatesQuickly(TChessboard* b, TOracle oracle) {
   return IsWhiteMateWithinTwoMoves(b);
 }
 
-// White passes on the board's child slot: the king stands still, plies one
-// lower, the child's bound entry cleared.
-TChessboard* MakeWhitePass(TChessboard* b) {
-  if (b->m_usPliesLeft == 0) return nullptr;
-  TChessboard* child = ChildSlotOf(b);
-  *child = *b;
-  child->m_pParent = b;
-  const int king = b->WhiteKingSquare();
-  child->m_LastMove = MakeMove(king, king);
-  child->m_usPliesLeft = static_cast<std::uint16_t>(b->m_usPliesLeft - 1);
-  child->m_pSearchContext->m_State->m_Line.m_usPlyMaxValues[b->m_usPliesLeft] = 0;
-  child->m_cBlackKingChecker = b->m_cBlackKingChecker;
-  return child;
-}
-
 std::uint8_t PieceHasMoveAvoidingMate(TChessboard* board, TOracle oracle) {
   TChessboard* b = board;
   if (b->IsWhiteToMove()) {
-    b = MakeWhitePass(board);
+    b = MakePassOnChildSlot(board, board->WhiteKingSquare());
     if (b == nullptr) return 0;
   }
   const TChessboard* parent = b->m_pParent;

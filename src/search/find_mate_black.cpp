@@ -17,6 +17,7 @@
 #include "board/line_rights.h"
 #include "board/make_black_move.h"
 #include "board/move_generators.h"
+#include "board/side_move_generation.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_masks.h"
 #include "predicates/generic_node_predicates.h"
@@ -61,14 +62,6 @@ bool NextBlackBatch(const TChessboard* b, TReplies& r) {
   }
   r.m_iCount = 0;
   return false;
-}
-
-int GenerateAllBlackMoves(const TChessboard* b, TMove* list) {
-  if (b->m_cBlackKingChecker != CHECKER_NONE) return GenerateBlackEvasions(b, list);
-  int count = 0;
-  for (const int square : board_geometry::kAllSquares)
-    if (IsBlack(b->m_ucSquares[square])) count += GenerateBlackFigureMoves(b, square, list + count);
-  return count;
 }
 
 void AppendOneColourPass(const TChessboard* b, TReplies& r) {
@@ -301,7 +294,7 @@ TNodeResult SearchBlackNode(TChessboard* b, [[maybe_unused]] TReplyClaim* claim)
     r.m_uPendingMen = square_masks::MenOfColour(b, BLACK);
     NextBlackBatch(b, r);
   } else {
-    r.m_iCount = GenerateAllBlackMoves(b, r.m_List);
+    r.m_iCount = GenerateBlackSideMoves(b, r.m_List);
   }
   if (!lazy) {
     // Asked only here, where the replies are scored: the nodes near the

@@ -12,8 +12,10 @@
 #include "board/make_black_move.h"
 #include "board/move_generators.h"
 #include "board/search_context.h"
+#include "board/side_move_generation.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
+#include "predicates/side_move_lists.h"
 #include "problem/chess_problem.h"
 #include "problem/heuristic_snapshot.h"
 #include "problem/run_options.h"
@@ -70,29 +72,8 @@ bool IsReplyAnsweredQuickly(TChessboard* grandchild) {
 
 bool IsRootMoveProvenQuickly(TChessboard* child) {
   TMove replies[kRootRoom];
-  int count;
-  if (child->m_cBlackKingChecker != CHECKER_NONE) {
-    count = GenerateBlackEvasions(child, replies);
-  } else {
-    count = 0;
-    for (const int square : board_geometry::kAllSquares)
-      if (IsBlack(child->m_ucSquares[square])) count += GenerateBlackFigureMoves(child, square, replies + count);
-    const std::uint8_t mode = child->m_ucPlayFlags & PF_SPECIAL_RULES;
-    if (mode == 1 || mode == 2) replies[count++] = MakeMove(child->BlackKingSquare(), child->BlackKingSquare());
-  }
-  bool legal = false;
-  for (int i = 0; i < count; ++i) {
-    TChessboard* grandchild = ChildSlotOf(child);
-    *grandchild = *child;
-    grandchild->m_pParent = child;
-    TMove reply = replies[i];
-    const std::uint8_t made = MakeBlackMove(grandchild, reply, false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL) return false;
-    legal = true;
-    if (!IsReplyAnsweredQuickly(grandchild)) return false;
-  }
-  return legal || child->m_cBlackKingChecker != CHECKER_NONE;
+  const int count = GenerateBlackSideMovesWithPass(child, replies);
+  return EveryListedBlackReplyPasses(child, replies, count, IsReplyAnsweredQuickly);
 }
 
 namespace {

@@ -23,7 +23,8 @@ std::int8_t FindMateRoot(TChessboard* board, int plies, TMoveList* foundMoves, b
 // The quick pass's test of one root move, on the board after it (Black to
 // move): every Black reply is answered by the registers or by a mate in
 // one, two or three moves within the plies. A reply that make-move
-// declares doubtful ends the test without proof.
+// declares doubtful ends the test without proof. The board has a ply left
+// for the replies (the root asks only with more than one).
 bool IsRootMoveProvenQuickly(TChessboard* child);
 
 // The passes over the root moves the solve expects (the progress

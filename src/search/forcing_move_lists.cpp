@@ -5,11 +5,13 @@
 #include "board/line_rights.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
+#include "board/pawn_move_or_capture.h"
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "predicates/side_move_lists.h"
 #include "problem/chess_problem.h"
 #include "search/black_defence_probes.h"
+#include "search/kept_white_moves.h"
 #include "search/mate_in_one.h"
 #include "search/mate_in_three_four.h"
 #include "search/mate_in_two.h"
@@ -20,15 +22,6 @@
 namespace {
 
 constexpr std::uint16_t kMateInFourPlies = 7;
-
-// The move that led to the board moved a pawn or took a man.
-bool WasPawnMoveOrCapture(const TChessboard* board) {
-  const TChessboard* before = board->m_pParent;
-  if (before == nullptr) return true;
-  const TMove m = board->m_LastMove;
-  if (m.IsNull()) return false;
-  return KindOf(before->m_ucSquares[m.m_ucFrom]) == KIND_PAWN || before->m_ucSquares[m.m_ucTo] != EMPTY;
-}
 
 // Black's castlings as the line allows them.
 std::uint8_t BlackCastling(const TChessboard* board) {
@@ -83,17 +76,8 @@ bool EveryReplyAllowsMate(TChessboard* board, TChessboard* child) {
 
 template <bool (*FinalTest)(TChessboard*)>
 std::uint8_t ListForcingMoves(TChessboard* board, TMove* out) {
-  TMove moves[MAX_MOVES];
-  const int count = ListWhiteMovesOfSide(board, moves);
-  int kept = 0;
-  for (int i = 0; i < count; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) break;
-    TMove move = moves[i];
-    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
-    if (EveryReplyAllowsMate<FinalTest>(board, child)) out[kept++] = move;
-  }
-  return static_cast<std::uint8_t>(kept);
+  return KeepWhiteMovesPassing<true>(
+      board, out, [board](TChessboard* child) { return EveryReplyAllowsMate<FinalTest>(board, child); });
 }
 
 bool QuickerMateAtDepthSetting(TChessboard* b) { return LookForQuickerMateWithDepthSetting(b); }

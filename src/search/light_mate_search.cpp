@@ -8,6 +8,7 @@
 #include "board/line_rights.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
+#include "board/pawn_move_or_capture.h"
 #include "board/register_comparability.h"
 #include "board/search_context.h"
 #include "board/search_hooks.h"
@@ -92,14 +93,6 @@ std::uint8_t CastlingRightsOfSide(const TChessboard* b, bool white) {
   return CastlingRightsFromHistory(b) & side;
 }
 
-bool IsPawnMoveOrCapture(const TChessboard* b) {
-  const TChessboard* before = b->m_pParent;
-  if (before == nullptr) return true;
-  const TMove m = b->m_LastMove;
-  if (m.IsNull()) return false;
-  return KindOf(before->m_ucSquares[m.m_ucFrom]) == KIND_PAWN || before->m_ucSquares[m.m_ucTo] != EMPTY;
-}
-
 // The key White figure's square, or 255.
 std::uint8_t KeyWhiteFigureSquare(const TChessboard* b) {
   if (!(b->m_uiSpecialHeuristics & SH_KEYWHITEFIGURE)) return NO_SQUARE;
@@ -148,9 +141,9 @@ std::uint16_t RepeatedPositionPlies(const TChessboard* board) {
   const TChessboard* b = board;
   for (;;) {
     // Two plies up, through moves without pawns and captures.
-    if (IsPawnMoveOrCapture(b)) break;
+    if (WasPawnMoveOrCapture(b)) break;
     const TChessboard* one = b->m_pParent;
-    if (IsPawnMoveOrCapture(one)) break;
+    if (WasPawnMoveOrCapture(one)) break;
     const TChessboard* two = one->m_pParent;
     if (two == nullptr) break;
     b = two;

@@ -1,5 +1,6 @@
 #include "search/mate_in_one_special_rules.h"
 
+#include "board/child_slot_copy.h"
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
@@ -20,11 +21,16 @@ bool Reported(TChessboard* board, bool mates, int from, int to, int kind) {
   return mates;
 }
 
+// A test of a move given by coordinates, its move reported when it mates.
+template <bool (*Mates)(TChessboard*, int, int, int, int)>
+bool ReportedByCoords(TChessboard* board, int fromFile, int fromRank, int toFile, int toRank) {
+  return Reported(board, Mates(board, fromFile, fromRank, toFile, toRank), SquareAt(fromFile, fromRank),
+                  SquareAt(toFile, toRank), 0);
+}
+
 // A move record as the walk gives it, made on the child slot.
 bool IsMatingMoveRecord(TChessboard* board, TMove move) {
-  TChessboard* child = ChildSlotOf(board);
-  *child = *board;
-  child->m_pParent = board;
+  TChessboard* child = CopyToChildSlot(board);
   return MakeWhiteMoveQuick(child, move) && child->m_cBlackKingChecker >= 0 && BlackHasLegalMove(child) == 0;
 }
 
@@ -74,23 +80,19 @@ template bool FindMateInOneMoveSpecialRules<false>(TChessboard*);
 template bool FindMateInOneMoveSpecialRules<true>(TChessboard*);
 
 bool TryMatingMoveSpecialRules(TChessboard* board, int fromFile, int fromRank, int toFile, int toRank) {
-  return Reported(board, IsMatingMoveByCoords(board, fromFile, fromRank, toFile, toRank), SquareAt(fromFile, fromRank),
-                  SquareAt(toFile, toRank), 0);
+  return ReportedByCoords<IsMatingMoveByCoords>(board, fromFile, fromRank, toFile, toRank);
 }
 
 bool TryMatingRookMoveSpecialRules(TChessboard* board, int fromFile, int fromRank, int toFile, int toRank) {
-  return Reported(board, IsMatingRookMove(board, fromFile, fromRank, toFile, toRank), SquareAt(fromFile, fromRank),
-                  SquareAt(toFile, toRank), 0);
+  return ReportedByCoords<IsMatingRookMove>(board, fromFile, fromRank, toFile, toRank);
 }
 
 bool TryMatingBishopMoveSpecialRules(TChessboard* board, int fromFile, int fromRank, int toFile, int toRank) {
-  return Reported(board, IsMatingBishopMove(board, fromFile, fromRank, toFile, toRank), SquareAt(fromFile, fromRank),
-                  SquareAt(toFile, toRank), 0);
+  return ReportedByCoords<IsMatingBishopMove>(board, fromFile, fromRank, toFile, toRank);
 }
 
 bool TryMatingKnightMoveSpecialRules(TChessboard* board, int fromFile, int fromRank, int toFile, int toRank) {
-  return Reported(board, IsMatingKnightMove(board, fromFile, fromRank, toFile, toRank), SquareAt(fromFile, fromRank),
-                  SquareAt(toFile, toRank), 0);
+  return ReportedByCoords<IsMatingKnightMove>(board, fromFile, fromRank, toFile, toRank);
 }
 
 bool FindMateInTwoMovesSpecialRules(TChessboard* board) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/board_geometry.h"
+#include "board/child_slot_copy.h"
 #include "board/evasions.h"
 #include "board/heuristics_key.h"
 #include "board/legal_move_counts.h"
@@ -11,6 +12,7 @@
 #include "board/make_white_move.h"
 #include "board/move_generators.h"
 #include "board/search_context.h"
+#include "board/side_move_generation.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "predicates/generic_node_predicates.h"
@@ -23,33 +25,6 @@
 namespace {
 
 constexpr int kRoom = MAX_MOVES + 32;
-
-TChessboard* CopyToChild(TChessboard* board) {
-  TChessboard* child = ChildSlotOf(board);
-  *child = *board;
-  child->m_pParent = board;
-  return child;
-}
-
-int AllWhiteMoves(const TChessboard* b, TMove* list) {
-  if (b->m_cWhiteKingChecker != CHECKER_NONE) return GenerateWhiteEvasions(b, list);
-  int count = 0;
-  for (const int s : board_geometry::kAllSquares)
-    if (IsWhite(b->m_ucSquares[s])) count += GenerateWhiteFigureMoves(b, s, list + count);
-  return count;
-}
-
-// Black's replies: evasions in check, else every man's moves in square
-// order and, in one-colour play, a pass.
-int AllBlackReplies(const TChessboard* b, TMove* list) {
-  if (b->m_cBlackKingChecker != CHECKER_NONE) return GenerateBlackEvasions(b, list);
-  int count = 0;
-  for (const int s : board_geometry::kAllSquares)
-    if (IsBlack(b->m_ucSquares[s])) count += GenerateBlackFigureMoves(b, s, list + count);
-  const std::uint8_t mode = b->m_ucPlayFlags & PF_SPECIAL_RULES;
-  if (mode == 1 || mode == 2) list[count++] = MakeMove(b->BlackKingSquare(), b->BlackKingSquare());
-  return count;
-}
 
 int FindWhiteQueen(const TChessboard* b) {
   for (const int s : board_geometry::kAllSquares)
@@ -108,13 +83,13 @@ int GetSuggestedQueenMoves(TChessboard* b, TMove out[2]) {
 }
 
 bool IsSuggestedQueenMoveSound(TChessboard* b, TMove move) {
-  TChessboard* child = CopyToChild(b);
+  TChessboard* child = CopyToChildSlot(b);
   if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) return false;
   const TZugzwangTrianglePattern& pattern = StateOf(b).m_HeuristicLine.m_QueenLine.m_ZugzwangTriangles;
   TMove replies[kRoom];
-  const int count = AllBlackReplies(child, replies);
+  const int count = GenerateBlackSideMovesWithPass(child, replies);
   for (int i = 0; i < count; ++i) {
-    TChessboard* grandchild = CopyToChild(child);
+    TChessboard* grandchild = CopyToChildSlot(child);
     TMove reply = replies[i];
     const std::uint8_t made = MakeBlackMove(grandchild, reply, false);
     if (made == MAKE_MOVE_DOUBTFUL) return false;
@@ -246,7 +221,7 @@ bool MatchesTargetPosition(const TChessboard* b, const TChessboard& target, cons
 void OrderMovesTowardTargetPosition(TChessboard* b, TMove* moves, int count, const TChessboard& target,
                                     const TRootMoveData& squares) {
   for (int i = 0; i < count; ++i) {
-    TChessboard* child = CopyToChild(b);
+    TChessboard* child = CopyToChildSlot(b);
     TMove made = moves[i];
     std::int8_t weight = 127;
     if (MakeWhiteMove(child, made) != MAKE_MOVE_REFUSED) {
@@ -276,10 +251,10 @@ bool CanForceTargetPosition(TChessboard* b, int n, const TChessboard& target, co
     if (n > 1 && checksFirst)
       count = GenerateWhiteCheckingMoves(b, moves);
     else
-      count = AllWhiteMoves(b, moves);
+      count = GenerateWhiteSideMoves(b, moves);
     OrderMovesTowardTargetPosition(b, moves, count, target, squares);
     for (int i = 0; i < count; ++i) {
-      TChessboard* child = CopyToChild(b);
+      TChessboard* child = CopyToChildSlot(b);
       TMove made = moves[i];
       if (MakeWhiteMove(child, made) == MAKE_MOVE_REFUSED) continue;
       if (MatchesTargetPosition(child, target, squares)) return true;
@@ -295,9 +270,9 @@ bool CanForceTargetPosition(TChessboard* b, int n, const TChessboard& target, co
     }
     return false;
   }
-  const int count = AllBlackReplies(b, moves);
+  const int count = GenerateBlackSideMovesWithPass(b, moves);
   for (int i = 0; i < count; ++i) {
-    TChessboard* grandchild = CopyToChild(b);
+    TChessboard* grandchild = CopyToChildSlot(b);
     TMove reply = moves[i];
     const bool capture = !reply.IsNull() && b->m_ucSquares[reply.m_ucTo] != EMPTY;
     const std::uint8_t made = MakeBlackMove(grandchild, reply, false);

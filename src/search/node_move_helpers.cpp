@@ -22,6 +22,7 @@
 #include "search/heuristic_choice_services.h"
 #include "search/mate_in_one.h"
 #include "search/mate_in_two.h"
+#include "search/pass_on_child_slot.h"
 #include "search/predicate_services.h"
 #include "search/quicker_mate_further_tests.h"
 #include "search/quicker_mate_probes.h"
@@ -43,18 +44,10 @@ void AppendPawnMove(TMove* out, int& n, int from, int to) {
   }
 }
 
-// White passes on the board's child slot (the king stands still).
+// White passes on the board's child slot, its king no longer in check.
 TChessboard* MakeWhitePass(TChessboard* board) {
-  if (board->m_usPliesLeft == 0) return nullptr;
-  TChessboard* pass = ChildSlotOf(board);
-  *pass = *board;
-  pass->m_pParent = board;
-  const int king = board->WhiteKingSquare();
-  pass->m_LastMove = MakeMove(king, king);
-  pass->m_usPliesLeft = static_cast<std::uint16_t>(board->m_usPliesLeft - 1);
-  pass->m_pSearchContext->m_State->m_Line.m_usPlyMaxValues[board->m_usPliesLeft] = 0;
-  pass->m_cWhiteKingChecker = CHECKER_NONE;
-  pass->m_cBlackKingChecker = board->m_cBlackKingChecker;
+  TChessboard* pass = MakePassOnChildSlot(board, board->WhiteKingSquare());
+  if (pass != nullptr) pass->m_cWhiteKingChecker = CHECKER_NONE;
   return pass;
 }
 

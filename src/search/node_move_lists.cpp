@@ -9,6 +9,7 @@
 #include "predicates/line_repetition.h"
 #include "predicates/side_move_lists.h"
 #include "search/black_defence_probes.h"
+#include "search/kept_white_moves.h"
 #include "search/move_ordering.h"
 
 namespace {
@@ -88,18 +89,9 @@ std::uint8_t PrependIndicatedMoves(const TChessboard* board, TMove* moves, std::
 }
 
 std::uint8_t FilterWhiteMovesAgainstBlackReturn(TChessboard* board, TMove* out) {
-  TMove moves[MAX_MOVES];
-  const int count = ListWhiteMovesOfSide(board, moves);
   const TMove blackBefore = board->m_LastMove;
-  int kept = 0;
-  for (int i = 0; i < count; ++i) {
-    TChessboard* c = CopyIntoChildSlot(board);
-    if (c == nullptr) break;
-    TMove move = moves[i];
-    if (MakeWhiteMove(c, move) == MAKE_MOVE_REFUSED) continue;
-    if (LeavesBlackOnlyReturns(c, blackBefore)) out[kept++] = moves[i];
-  }
-  return static_cast<std::uint8_t>(kept);
+  return KeepWhiteMovesPassing<false>(board, out,
+                                      [blackBefore](TChessboard* c) { return LeavesBlackOnlyReturns(c, blackBefore); });
 }
 
 bool CanWhitePawnReachSquare(const TChessboard* board, int file, int rank, int target) {

@@ -83,7 +83,7 @@ std::int8_t JudgeAllReplies(TChessboard* board, int plies) {
     return board->m_cBlackKingChecker >= 0 && BlackHasLegalMove(board) == 0 ? REPLIES_PROVEN : REPLIES_REFUTED;
   TMove replies[MAX_MOVES];
   const std::uint8_t count = ListBlackRepliesOfSide(board, replies);
-  if (count > 0 && board->m_usPliesLeft == 0) return REPLIES_REFUTED;
+  // A doubtful reply, or none and no check (stalemate), refutes as well.
   std::int8_t answer = REPLIES_PROVEN;
   const TWalkAnswer walk = AnswerEveryListedBlackReply(board, replies, count, [&](TChessboard* reply) {
     const TReplyVerdict verdict = JudgeReply(reply, plies);

@@ -10,6 +10,7 @@
 #include "predicates/side_move_lists.h"
 #include "search/candidate_services.h"
 #include "search/mate_in_three_four.h"
+#include "search/pass_on_child_slot.h"
 #include "search/quicker_mate_probes.h"
 
 namespace {
@@ -81,16 +82,8 @@ bool IsRookQueenApproachCandidate(const TChessboard* board, TMove move) {
 }
 
 bool ThreatensMateInFourAfterPass(TChessboard* board) {
-  if (board->m_usPliesLeft == 0) return false;
-  TChessboard* pass = ChildSlotOf(board);
-  *pass = *board;
-  pass->m_pParent = board;
-  const int king = board->BlackKingSquare();
-  pass->m_LastMove = MakeMove(king, king);
-  pass->m_usPliesLeft = static_cast<std::uint16_t>(board->m_usPliesLeft - 1);
-  pass->m_pSearchContext->m_State->m_Line.m_usPlyMaxValues[board->m_usPliesLeft] = 0;
-  pass->m_cWhiteKingChecker = board->m_cWhiteKingChecker;
-  return IsWhiteMateInFour(pass);
+  TChessboard* pass = MakePassOnChildSlot(board, board->BlackKingSquare());
+  return pass != nullptr && IsWhiteMateInFour(pass);
 }
 
 bool ProbeRookQueenMateNextToKing(TChessboard* board) {

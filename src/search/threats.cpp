@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/board_geometry.h"
+#include "board/child_slot_copy.h"
 #include "board/evasions.h"
 #include "board/figure_codes.h"
 #include "board/legal_move_counts.h"
@@ -11,6 +12,7 @@
 #include "board/move_generators.h"
 #include "board/move_text.h"
 #include "board/search_context.h"
+#include "board/side_move_generation.h"
 #include "predicates/side_move_lists.h"
 #include "problem/check_state.h"
 #include "search/mate_in_one.h"
@@ -20,21 +22,6 @@
 namespace {
 
 constexpr int kMoveRoom = 256;
-
-TChessboard* CopyToChild(TChessboard* board) {
-  TChessboard* child = ChildSlotOf(board);
-  *child = *board;
-  child->m_pParent = board;
-  return child;
-}
-
-int GenerateWhiteMoves(const TChessboard* board, TMove* moves) {
-  if (board->m_cWhiteKingChecker != CHECKER_NONE) return GenerateWhiteEvasions(board, moves);
-  int count = 0;
-  for (const int square : board_geometry::kAllSquares)
-    if (IsWhite(board->m_ucSquares[square])) count += GenerateWhiteFigureMoves(board, square, moves + count);
-  return count;
-}
 
 // The position after Black's reply mates within the moves that are left of i.
 bool MatesAfterReply(TChessboard* reached, int plies) {
@@ -54,7 +41,7 @@ bool MatesWithin(TChessboard* afterWhite, int plies) {
   if (count == 0) return false;
   bool replyMade = false;
   for (int r = 0; r < count; ++r) {
-    TChessboard* reached = CopyToChild(afterWhite);
+    TChessboard* reached = CopyToChildSlot(afterWhite);
     const std::uint8_t made = MakeBlackMove(reached, replies[r], true);
     if (made == MAKE_MOVE_DOUBTFUL) return false;
     // A reply the legal filter kept but make-move refuses is no reply.
@@ -82,7 +69,7 @@ std::uint8_t MakeBlackPassMove(TChessboard* board, int maxPlies, TThreatMap& thr
   if (plies < maxPlies)
     while (maxPlies >= plies) maxPlies -= 2;
   if (maxPlies <= 0) return 0;
-  TChessboard* passed = CopyToChild(board);
+  TChessboard* passed = CopyToChildSlot(board);
   passed->m_usPliesLeft = static_cast<std::uint16_t>(plies - 1);
   const std::uint8_t kingSquare = static_cast<std::uint8_t>(SquareAt(board->m_cBlackKingFile, board->m_cBlackKingRank));
   passed->m_LastMove = MakeMove(kingSquare, kingSquare, 0);
@@ -94,11 +81,11 @@ std::uint8_t FindShortestWhiteMates(TChessboard* board, int maxPlies, TThreatMap
   if (!board->m_pSearchContext) return 0;
   const int limit = std::min<int>(board->m_usPliesLeft, maxPlies);
   TMove moves[kMoveRoom];
-  const int count = GenerateWhiteMoves(board, moves);
+  const int count = GenerateWhiteSideMoves(board, moves);
   for (int plies = 1; plies <= limit; plies += 2) {
     std::uint8_t found = 0;
     for (int w = 0; w < count; ++w) {
-      TChessboard* afterWhite = CopyToChild(board);
+      TChessboard* afterWhite = CopyToChildSlot(board);
       TMove move = moves[w];
       if (MakeWhiteMove(afterWhite, move) == MAKE_MOVE_REFUSED) continue;
       if (!MatesWithin(afterWhite, plies)) continue;
@@ -112,7 +99,7 @@ std::uint8_t FindShortestWhiteMates(TChessboard* board, int maxPlies, TThreatMap
 
 std::uint8_t FindThreatsAfterMove(TChessboard* board, TMove move, TThreatMap& threats) {
   if (board->m_usPliesLeft == 1 || !board->m_pSearchContext) return 0;
-  TChessboard* after = CopyToChild(board);
+  TChessboard* after = CopyToChildSlot(board);
   if (MakeWhiteMove(after, move) == MAKE_MOVE_REFUSED) return 0;
   if (IsCheckmate(after, false)) return 0;
   return MakeBlackPassMove(after, 7, threats);

@@ -1,6 +1,7 @@
 #include "search/zugzwang_position.h"
 
 #include "board/chessboard.h"
+#include "board/child_slot_copy.h"
 #include "board/figure_counts.h"
 #include "board/heuristics_key.h"
 #include "board/legal_move_counts.h"
@@ -20,9 +21,7 @@ bool PawnMoveReleases(TChessboard* pos, int square) {
   TMove moves[MAX_MOVES];
   const int count = GenerateBlackFigureMoves(pos, square, moves);
   for (int i = 0; i < count; ++i) {
-    TChessboard* child = ChildSlotOf(pos);
-    *child = *pos;
-    child->m_pParent = pos;
+    TChessboard* child = CopyToChildSlot(pos);
     TMove move = moves[i];
     const std::uint8_t made = MakeBlackMove(child, move, false);
     if (made == MAKE_MOVE_REFUSED) continue;

@@ -17,6 +17,7 @@
 #include "board/special_heuristic_bits.h"
 #include "heuristics/heuristic_settings_edits.h"
 #include "platform/language.h"
+#include "platform/value_restore.h"
 #include "predicates/line_repetition.h"
 #include "predicates/side_move_lists.h"
 #include "problem/position_legality.h"
@@ -269,25 +270,13 @@ TAnswer HeuristicPassAnswer(const TChessboard* board, TNodeResult result) {
   return answer;
 }
 
-// The analysed position is the root of its own search; the board keeps the
-// plies of the line it was shown in.
-class TRootPliesKept {
- public:
-  explicit TRootPliesKept(TChessboard* board) : m_pBoard(board), m_usRootPlies(board->m_usRootPlies) {}
-  ~TRootPliesKept() { m_pBoard->m_usRootPlies = m_usRootPlies; }
-  TRootPliesKept(const TRootPliesKept&) = delete;
-  TRootPliesKept& operator=(const TRootPliesKept&) = delete;
-
- private:
-  TChessboard* m_pBoard;
-  std::uint16_t m_usRootPlies;
-};
-
 // Steps 13 and 14: the search with relaxation of the heuristics, then once
 // without them unless a pass proved its answer.
 TAnswer SearchDefence(TChessProblem* problem, TChessboard* board) {
   TAnswer answer;
-  const TRootPliesKept kept(board);
+  // The analysed position is the root of its own search; the board keeps the
+  // plies of the line it was shown in.
+  const TValueRestore kept(board->m_usRootPlies);
   if (!ApplyKeptHeuristicState(problem, board) && board->m_uiSpecialHeuristics == 0) {
     board->m_uiSpecialHeuristics = SelectHeuristicsForPosition(problem, board);
     board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
@@ -326,23 +315,12 @@ TAnswer SearchDefence(TChessProblem* problem, TChessboard* board) {
 }
 
 // The preferred first moves, put back after searches that empty them.
-class TPreferredMovesKept {
- public:
+struct TPreferredMovesKept {
   explicit TPreferredMovesKept(TChessProblem* problem)
-      : m_pProblem(problem),
-        m_vMoves(problem->m_vPreferredFirstMoves),
-        m_vEnabled(problem->m_vPreferredFirstMoveEnabled) {}
-  ~TPreferredMovesKept() {
-    m_pProblem->m_vPreferredFirstMoves = m_vMoves;
-    m_pProblem->m_vPreferredFirstMoveEnabled = m_vEnabled;
-  }
-  TPreferredMovesKept(const TPreferredMovesKept&) = delete;
-  TPreferredMovesKept& operator=(const TPreferredMovesKept&) = delete;
+      : m_Moves(problem->m_vPreferredFirstMoves), m_Enabled(problem->m_vPreferredFirstMoveEnabled) {}
 
- private:
-  TChessProblem* m_pProblem;
-  std::vector<TMove> m_vMoves;
-  std::vector<bool> m_vEnabled;
+  TValueRestore<std::vector<TMove>> m_Moves;
+  TValueRestore<std::vector<bool>> m_Enabled;
 };
 
 // The preferred first moves hold the moves to present: D goes first.

@@ -8,6 +8,7 @@
 #include "board/make_white_move.h"
 #include "board/register_comparability.h"
 #include "board/solve_control.h"
+#include "platform/value_restore.h"
 #include "predicates/side_move_lists.h"
 #include "problem/chess_problem.h"
 #include "register/temporary_chessboard_register.h"
@@ -67,21 +68,6 @@ bool SolveForKeys(TChessboard* board, int plies, TMoveList& keys) {
          result != ROOT_PREPARED_ONLY && !keys.Empty();
 }
 
-// The refutations flag set for the length of a search of the defences.
-class TRefutationsFlag {
- public:
-  explicit TRefutationsFlag(TChessProblem* problem) : m_pProblem(problem), m_ucSaved(problem->m_bDefenceAnalysis) {
-    problem->m_bDefenceAnalysis = 1;
-  }
-  ~TRefutationsFlag() { m_pProblem->m_bDefenceAnalysis = m_ucSaved; }
-  TRefutationsFlag(const TRefutationsFlag&) = delete;
-  TRefutationsFlag& operator=(const TRefutationsFlag&) = delete;
-
- private:
-  TChessProblem* m_pProblem;
-  std::uint8_t m_ucSaved;
-};
-
 // The short-mate filter of a stage: a reply that allows a mate shorter than
 // the stage looks at is passed over.
 bool PassedOverAtStage(TChessboard* reached, int stage, int n) {
@@ -120,15 +106,9 @@ bool MatesAtStage(TChessboard* reached, int stage, int& registerAnswers) {
 }  // namespace
 
 TAllKeysScope::TAllKeysScope(TChessProblem* problem)
-    : m_pProblem(problem), m_ucModeBits(problem->m_nModeBits), m_pfnFound(problem->m_pfnFoundText) {
-  problem->m_nModeBits = static_cast<std::uint8_t>((problem->m_nModeBits & ~MODE_GOAL_MASK) | MODE_ALL_SOLUTIONS);
-  problem->m_pfnFoundText = nullptr;
-}
-
-TAllKeysScope::~TAllKeysScope() {
-  m_pProblem->m_nModeBits = m_ucModeBits;
-  m_pProblem->m_pfnFoundText = m_pfnFound;
-}
+    : m_ModeBits(problem->m_nModeBits,
+                 static_cast<std::uint8_t>((problem->m_nModeBits & ~MODE_GOAL_MASK) | MODE_ALL_SOLUTIONS)),
+      m_Found(problem->m_pfnFoundText, nullptr) {}
 
 std::uint8_t ListBlackReplies(const TChessboard* board, TMove* out) { return ListBlackRepliesOfSide(board, out); }
 
@@ -163,7 +143,8 @@ bool IsReplyKnownToLose(TChessboard* board, TMove move) {
 
 TMove FindBestDefenceWithinPlies(TChessboard* board, int n, const TMove* threat, std::vector<TDefenceItem>* list) {
   TChessProblem* problem = ProblemOf(board);
-  TRefutationsFlag refutations(problem);
+  // The refutations flag set for the length of the search.
+  const TValueRestore<std::uint8_t> refutations(problem->m_bDefenceAnalysis, 1);
   TMove replies[MAX_MOVES];
   const std::uint8_t count = ListBlackReplies(board, replies);
   std::vector<TDefenceItem> items;

@@ -16,6 +16,7 @@
 #include "board/chessboard.h"
 #include "board/move.h"
 #include "board/move_text.h"
+#include "platform/value_restore.h"
 #include "problem/chess_problem.h"
 
 // A defence as the analysis lists it; the threat flag says that after it
@@ -38,14 +39,10 @@ class TAnalysisStopped : public std::runtime_error {
 class TAllKeysScope {
  public:
   explicit TAllKeysScope(TChessProblem* problem);
-  ~TAllKeysScope();
-  TAllKeysScope(const TAllKeysScope&) = delete;
-  TAllKeysScope& operator=(const TAllKeysScope&) = delete;
 
  private:
-  TChessProblem* m_pProblem;
-  std::uint8_t m_ucModeBits;
-  TFoundTextCallback m_pfnFound;
+  TValueRestore<std::uint8_t> m_ModeBits;
+  TValueRestore<TFoundTextCallback> m_Found;
 };
 
 // Black's replies in the order the analysis examines them: the evasions in

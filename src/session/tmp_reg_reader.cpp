@@ -216,7 +216,16 @@ bool TAggregatedTemporaryChessboardRegister::Load(std::FILE* file, std::uint64_t
     }
     CountLevel(statistics, item);
     std::memcpy(board.m_ucSquares, item.m_Board.m_ucSquares, sizeof board.m_ucSquares);
-    const auto storeMain = [&](std::uint16_t plies, bool mate) {
+    // Step 3.5: a mate length, then a no-mate length, goes to the sub-register
+    // of its key, or without a key to the main register
+    const auto store = [&](std::uint16_t plies, bool mate) {
+      if (plies == 0) return;
+      if (key != 0) {
+        ++(mate ? statistics.m_ullMateNotDoubtful : statistics.m_ullMateDoubtful);
+        InsertDoubtfulResult(plies, &board, shWord, heuristicsKey, !mate);
+        return;
+      }
+      ++(mate ? statistics.m_ullMate : statistics.m_ullNoMate);
       if (HasRoomForMainStore()) {
         InsertLoaded(plies, &board, mate);
       } else if (m_Quota.m_uiCapacity != 0) {
@@ -224,27 +233,9 @@ bool TAggregatedTemporaryChessboardRegister::Load(std::FILE* file, std::uint64_t
         if (HasRoomForMainStore()) InsertLoaded(plies, &board, mate);
       }
     };
-    // Step 3.5: a mate length goes to the sub-register of its key, or without a key to the main register
-    if (item.MovesMate != 0) {
-      if (key != 0) {
-        ++statistics.m_ullMateNotDoubtful;
-        InsertDoubtfulResult(item.MovesMate, &board, shWord, heuristicsKey, false);
-      } else {
-        ++statistics.m_ullMate;
-        storeMain(item.MovesMate, true);
-      }
-    }
-    // Step 3.6: a no-mate length likewise
-    if (item.MovesNoMate != 0) {
-      if (key != 0) {
-        ++statistics.m_ullMateDoubtful;
-        InsertDoubtfulResult(item.MovesNoMate, &board, shWord, heuristicsKey, true);
-      } else {
-        ++statistics.m_ullNoMate;
-        storeMain(item.MovesNoMate, false);
-      }
-    }
-    // Step 3.7: log the record if asked
+    store(item.MovesMate, true);
+    store(item.MovesNoMate, false);
+    // Step 3.6: log the record if asked
     if (logging) WriteTmpRegLoadLog(item.MovesMate, item.MovesNoMate, shWord, heuristicsKey, &board);
   }
   // Step 4: true when no record was damaged or refused
