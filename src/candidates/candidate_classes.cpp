@@ -8,15 +8,16 @@
 #include "board/make_white_move.h"
 #include "board/move_generators.h"
 #include "board/pins_and_exposure.h"
+#include "board/ray_reach.h"
 #include "board/square_attacks.h"
 #include "candidates/candidate_list.h"
 #include "predicates/king_area.h"
 #include "predicates/mate_threat_tests.h"
 #include "predicates/side_move_lists.h"
 #include "predicates/special_heuristic_services.h"
-#include "predicates/white_captures.h"
 #include "predicates/white_checking_moves.h"
 #include "predicates/white_moves_to_square.h"
+#include "predicates/white_side_captures.h"
 
 using board_geometry::Abs;
 using board_geometry::Sign;
@@ -31,18 +32,6 @@ constexpr int ZONE_RADIUS_FIGURE = 2;
 constexpr TFigureCode FIRST_FIGURE_CODE = BLACK_BISHOP;  // 0x84 and up: figures and 0xA2
 
 bool InCheck(const TChessboard* board) { return board->m_cWhiteKingChecker != CHECKER_NONE; }
-
-// Every White capture, squares a1 to h8; room for MAX_MOVES.
-int CollectWhiteCaptures(const TChessboard* board, TMove* out) {
-  int n = 0;
-  for (const int s : board_geometry::kAllSquares) {
-    if (!IsWhite(board->m_ucSquares[s])) continue;
-    TMove captures[FIGURE_CAPTURES_CAPACITY];
-    const int k = GenerateWhiteCaptures(board, s, captures);
-    for (int i = 0; i < k && n < MAX_MOVES; ++i) out[n++] = captures[i];
-  }
-  return n;
-}
 
 // The move made on the board's child slot; null when refused or no ply is
 // left for it.
@@ -96,19 +85,8 @@ bool IsBlackQueenAlmostTrapped(const TChessboard* board, int square) {
   if (board->m_ucSquares[square] != BLACK_QUEEN) return false;
   int moves = 0;
   for (int df = -1; df <= 1; ++df)
-    for (int dr = -1; dr <= 1; ++dr) {
-      if (df == 0 && dr == 0) continue;
-      int f = FileOf(square) + df, r = RankOf(square) + dr;
-      for (; OnBoard(f, r); f += df, r += dr) {
-        const TFigureCode code = board->m_ucSquares[SquareAt(f, r)];
-        if (code == EMPTY) {
-          ++moves;
-          continue;
-        }
-        if (IsWhite(code)) ++moves;
-        break;
-      }
-    }
+    for (int dr = -1; dr <= 1; ++dr)
+      if (df != 0 || dr != 0) moves += CountRayReach(board, square, df, dr, IsWhite);
   return moves <= ALMOST_TRAPPED_QUEEN_MOVES;
 }
 
@@ -198,7 +176,7 @@ template <bool FirstHit>
 std::uint8_t AppendQueenOrCheckerCaptures(TChessboard* board, std::uint8_t count, TMove* list) {
   if (board->m_usPliesLeft < MIN_PLIES_FOR_THREATS) return count;
   TMove captures[MAX_MOVES];
-  const int n = CollectWhiteCaptures(board, captures);
+  const int n = ListWhiteCaptures(board, captures);
   const std::int8_t checker = board->m_cWhiteKingChecker;
   for (int i = 0; i < n; ++i) {
     const int to = captures[i].m_ucTo;
@@ -263,7 +241,7 @@ template <bool FirstHit>
 std::uint8_t AppendSafeCapturesThreateningMate(TChessboard* board, std::uint8_t count, TMove* list) {
   if (board->m_usPliesLeft < MIN_PLIES_FOR_THREATS) return count;
   TMove captures[MAX_MOVES];
-  const int n = CollectWhiteCaptures(board, captures);
+  const int n = ListWhiteCaptures(board, captures);
   for (int i = 0; i < n; ++i) {
     if (HoldsMove(list, count, captures[i])) continue;
     TChessboard* child = TryWhiteMove(board, captures[i]);

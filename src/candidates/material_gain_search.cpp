@@ -27,21 +27,10 @@ int TakenValue(const TChessboard* board, const TMove& move) {
 }
 
 bool BlackRepliesKeepGain(TChessboard* board, int plies, int target, int gain) {
-  TMove replies[MAX_MOVES];
-  const int n = ListBlackRepliesOfSide(board, replies);
-  bool any = false;
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove reply = replies[i];
+  return EveryBlackReplyPasses(board, [&](TChessboard* child, TMove reply) {
     const int lost = TakenValue(board, reply) + PromotionGain(reply);
-    const std::uint8_t made = MakeBlackMove(child, reply, false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL) return false;
-    any = true;
-    if (!CanWhiteGainMaterialWithin(child, plies - 1, target, gain - lost)) return false;
-  }
-  return any || board->m_cBlackKingChecker != CHECKER_NONE;
+    return CanWhiteGainMaterialWithin(child, plies - 1, target, gain - lost);
+  });
 }
 
 }  // namespace
@@ -49,19 +38,12 @@ bool BlackRepliesKeepGain(TChessboard* board, int plies, int target, int gain) {
 bool CanWhiteGainMaterialWithin(TChessboard* board, int plies, int target, int gainSoFar) {
   if (plies <= 0) return false;
   if (plies % 2 == 0) return BlackRepliesKeepGain(board, plies, target, gainSoFar);
-  TMove moves[MAX_MOVES];
-  const int n = ListWhiteMovesOfSide(board, moves);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove move = moves[i];
+  return SomeWhiteMovePasses(board, [&](TChessboard* child, TMove move) {
     const int gain = gainSoFar + TakenValue(board, move) + PromotionGain(move);
-    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
     if (gain >= target && BlackFigures(child) == 0) {
       const int back = std::max(BestBlackCaptureGain(child), BestBlackPromotionGain(child));
       if (gain - back >= target) return true;
     }
-    if (plies > 1 && CanWhiteGainMaterialWithin(child, plies - 1, target, gain)) return true;
-  }
-  return false;
+    return plies > 1 && CanWhiteGainMaterialWithin(child, plies - 1, target, gain);
+  });
 }

@@ -11,6 +11,7 @@
 #include "predicates/mate_by_checks.h"
 #include "predicates/mate_threat_tests.h"
 #include "predicates/side_move_lists.h"
+#include "predicates/single_defence_by_test.h"
 
 namespace {
 
@@ -49,21 +50,7 @@ bool IsLegalWhiteMove(TChessboard* board, const TMove& move) {
 }  // namespace
 
 bool LeavesSingleBlackDefence(TChessboard* board, TMove* out) {
-  TMove replies[MAX_MOVES];
-  const int n = ListBlackRepliesOfSide(board, replies);
-  int escapes = 0;
-  for (int i = 0; i < n; ++i) {
-    TChessboard* reply = CopyIntoChildSlot(board);
-    if (reply == nullptr) break;
-    TMove r = replies[i];
-    const std::uint8_t made = MakeBlackMove(reply, r, false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL) return false;
-    if (ReplyLoses(reply)) continue;
-    *out = replies[i];
-    if (++escapes == 2) return false;
-  }
-  return escapes == 1;
+  return FindSingleBlackDefenceBy(board, out, ReplyLoses) == DEFENCE_SINGLE;
 }
 
 std::uint8_t AppendRootThreatMoves(TChessboard* board, std::uint8_t count, TMove* list) {

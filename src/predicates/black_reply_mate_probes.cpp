@@ -7,27 +7,15 @@
 #include "predicates/black_man_sound_moves.h"
 #include "predicates/mate_threat_services.h"
 #include "predicates/side_move_lists.h"
+#include "predicates/single_defence_by_test.h"
 #include "predicates/white_checking_moves.h"
 
+static_assert(SINGLE_DEFENCE_NONE_OR_MANY == DEFENCE_NONE_OR_SEVERAL && SINGLE_DEFENCE_FOUND == DEFENCE_SINGLE &&
+              SINGLE_DEFENCE_ALL_LOSE == DEFENCE_NONE);
+
 std::uint8_t FindSingleBlackDefenceMateInOne(TChessboard* board, TMove* out) {
-  TMove replies[MAX_MOVES];
-  const int n = ListBlackRepliesOfSide(board, replies);
-  bool legal = false;
-  int defences = 0;
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) break;
-    TMove r = replies[i];
-    const std::uint8_t made = MakeBlackMove(child, r, false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL) return SINGLE_DEFENCE_NONE_OR_MANY;
-    legal = true;
-    if (ShortMateHooks(child).IsWhiteMateInOne(child)) continue;
-    *out = replies[i];
-    if (++defences == 2) return SINGLE_DEFENCE_NONE_OR_MANY;
-  }
-  if (defences == 1) return SINGLE_DEFENCE_FOUND;
-  return legal || board->m_cBlackKingChecker != CHECKER_NONE ? SINGLE_DEFENCE_ALL_LOSE : SINGLE_DEFENCE_NONE_OR_MANY;
+  return FindSingleBlackDefenceBy(board, out,
+                                  [](TChessboard* child) { return ShortMateHooks(child).IsWhiteMateInOne(child); });
 }
 
 bool BlackFigureHasSafeMoveAvoidingMateInOne(TChessboard* board, int square) {

@@ -6,22 +6,10 @@
 #include "board/square_attacks.h"
 #include "predicates/mate_threat_services.h"
 #include "predicates/side_move_lists.h"
-#include "predicates/white_captures.h"
+#include "predicates/white_side_captures.h"
 #include "search/mate_in_one.h"
 
 namespace {
-
-// Every White capture, squares a1 to h8 in order.
-int ListWhiteCaptures(const TChessboard* board, TMove* captures) {
-  int n = 0;
-  for (const int s : board_geometry::kAllSquares) {
-    if (!IsWhite(board->m_ucSquares[s])) continue;
-    TMove moves[FIGURE_MOVES_CAPACITY];
-    const int k = GenerateWhiteCaptures(board, s, moves);
-    for (int i = 0; i < k && n < MAX_MOVES; ++i) captures[n++] = moves[i];
-  }
-  return n;
-}
 
 // After the capture onto `at`: Black wins the capturer back.
 bool CanBlackTakeCapturerBack(TChessboard* child, int at) {

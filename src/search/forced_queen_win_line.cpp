@@ -36,19 +36,13 @@ bool QueenWinLineBlack(TChessboard* board);
 template <int Level>
 bool QueenWinLineWhite(TChessboard* board) {
   if (IsWhiteMateInOne(board)) return true;
-  TMove moves[MAX_MOVES];
-  const int n = ListWhiteMovesOfSide(board, moves);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove move = moves[i];
-    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
+  return SomeWhiteMovePasses(board, [board](TChessboard* child, TMove move) {
     if (child->m_LastMove.PromotionKind() == KIND_QUEEN && IsNewQueenSafe(child, move.m_ucTo)) return true;
-    if constexpr (Level < kLastLevel) {
-      if (board->m_usPliesLeft > 1 && QueenWinLineBlack<Level + 1>(child)) return true;
-    }
-  }
-  return false;
+    if constexpr (Level < kLastLevel)
+      return board->m_usPliesLeft > 1 && QueenWinLineBlack<Level + 1>(child);
+    else
+      return false;
+  });
 }
 
 template <int Level>

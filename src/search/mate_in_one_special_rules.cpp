@@ -94,13 +94,7 @@ bool TryMatingKnightMoveSpecialRules(TChessboard* board, int fromFile, int fromR
 }
 
 bool FindMateInTwoMovesSpecialRules(TChessboard* board) {
-  TMove moves[MAX_MOVES];
-  const int count = ListWhiteMovesOfSide(board, moves);
-  for (int i = 0; i < count; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    if (MakeWhiteMove(child, moves[i]) == MAKE_MOVE_REFUSED) continue;
-    if (EveryBlackReplyAllowsMateInOne(child, FindMateInOneMoveSpecialRules<false>)) return true;
-  }
-  return false;
+  return SomeWhiteMovePasses(board, [](TChessboard* child) {
+    return EveryBlackReplyAllowsMateInOne(child, FindMateInOneMoveSpecialRules<false>);
+  });
 }

@@ -17,6 +17,7 @@
 #include "predicates/king_area.h"
 #include "predicates/mate_by_checks.h"
 #include "predicates/side_move_lists.h"
+#include "predicates/single_defence_by_test.h"
 #include "predicates/single_defences.h"
 #include "predicates/uncapturable_checks.h"
 #include "predicates/white_pin_freeze.h"
@@ -46,14 +47,6 @@ int CountWhiteAttackedNeighbours(const TChessboard* b) {
       const int f = b->m_cBlackKingFile + df, r = b->m_cBlackKingRank + dr;
       if ((df != 0 || dr != 0) && OnBoard(f, r) && IsSquareAttackedByWhite(b, f, r)) ++n;
     }
-  return n;
-}
-
-int LiftedKingFlights(TChessboard* b) {
-  const int king = b->BlackKingSquare();
-  b->m_ucSquares[king] = EMPTY;
-  const int n = CountBlackKingFlightSquares(b);
-  b->m_ucSquares[king] = BLACK_KING;
   return n;
 }
 
@@ -173,7 +166,7 @@ bool IsQueenKnightAgainstFreeKing(const TChessboard* board) {
 
 void DecideAssertSurroundedStrict(TChessboard* board) {
   THeuristicSettings& settings = WritableHeuristicSettings(StateOf(board));
-  const int flights = LiftedKingFlights(board);
+  const int flights = CountBlackKingFlightsKingLifted(board);
   const int king = board->BlackKingSquare();
   if (flights == 0) {
     const int around = CountBlackMenAroundBlackKing(board);
@@ -325,22 +318,5 @@ bool SquareListsEqualAsSets(const TShortSquareList& a, const TShortSquareList& b
 }
 
 std::uint8_t ClassifyBlackDefences(TChessboard* board, TMove* out) {
-  TMove replies[MAX_MOVES];
-  const int count = ListBlackRepliesOfSide(board, replies);
-  int defences = 0;
-  bool legal = false;
-  for (int i = 0; i < count; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) break;
-    TMove reply = replies[i];
-    const std::uint8_t result = MakeBlackMove(child, reply, false);
-    if (result == MAKE_MOVE_REFUSED) continue;
-    if (result == MAKE_MOVE_DOUBTFUL) return DEFENCE_NONE_OR_SEVERAL;
-    legal = true;
-    if (WhiteMatesQuickly(child)) continue;
-    *out = replies[i];
-    if (++defences == 2) return DEFENCE_NONE_OR_SEVERAL;
-  }
-  if (defences == 1) return DEFENCE_SINGLE;
-  return board->m_cBlackKingChecker != CHECKER_NONE || legal ? DEFENCE_NONE : DEFENCE_NONE_OR_SEVERAL;
+  return FindSingleBlackDefenceBy(board, out, WhiteMatesQuickly);
 }

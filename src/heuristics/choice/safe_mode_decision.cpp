@@ -56,13 +56,6 @@ using board_geometry::IsEdgeSquare;
 bool BlackKingHasFlight(TChessboard* b) {
   return BlackKingHasFlightSquare(b, b->m_cBlackKingFile, b->m_cBlackKingRank);
 }
-int BlackKingFlightsLifted(TChessboard* b) {
-  const int king = b->BlackKingSquare();
-  b->m_ucSquares[king] = EMPTY;
-  const int n = CountBlackKingFlightSquares(b);
-  b->m_ucSquares[king] = BLACK_KING;
-  return n;
-}
 bool InKeptBlockedList(const TChessboard* b, int s) {
   return std::find(std::begin(b->m_ucKeptBlockedSquares), std::end(b->m_ucKeptBlockedSquares), s) !=
          std::end(b->m_ucKeptBlockedSquares);
@@ -175,7 +168,7 @@ TStep FewMobileMenRules(TChessboard* b, const TShortSquareList& l1, const TWhite
   }
   const std::uint8_t* c = b->m_ucFigureCounts;
   if (l2.m_ucCount == 1 && l2.m_ucSquares[0] == b->WhiteKingSquare() && l1.m_ucCount == 1 &&
-      l1.m_ucSquares[0] == b->BlackKingSquare() && BlackKingFlightsLifted(b) == 1 && Pieces(c, true) >= 3 &&
+      l1.m_ucSquares[0] == b->BlackKingSquare() && CountBlackKingFlightsKingLifted(b) == 1 && Pieces(c, true) >= 3 &&
       Pieces(c, false) >= 3)
     return TStep::Safe;
   return TStep::GoOn;
@@ -193,7 +186,7 @@ bool FurtherRules(TChessboard* b, int nB, TShortSquareList& l1) {
       !BlackKingHasFlight(b) && CollectBlackDefendersOfBlackKingZone(b, nullptr) != 0)
     return true;
   if (nB == 1 && l1.m_ucSquares[0] == bk && CountMobileBlackMenAllPawnMoves(b, &l1) == 1 &&
-      CountBlackMenWithLegalMove(b, &l1) > 1 && BlackKingFlightsLifted(b) == 1 && Pieces(c, true) <= 2) {
+      CountBlackMenWithLegalMove(b, &l1) > 1 && CountBlackKingFlightsKingLifted(b) == 1 && Pieces(c, true) <= 2) {
     const std::uint32_t word = b->m_uiSpecialHeuristics;
     const bool pattern = TryEnableSingleQueenMate(b);
     b->m_uiSpecialHeuristics = word;

@@ -1,6 +1,7 @@
 #include "heuristics/common/choice_material_predicates.h"
 
 #include "board/board_geometry.h"
+#include "board/ray_reach.h"
 #include "board/square_attacks.h"
 #include "heuristics/common/reply_check_call.h"
 #include "predicates/white_pin_freeze.h"
@@ -84,15 +85,6 @@ bool CanAnyBlackPawnMove(const TChessboard* board) {
 std::uint8_t CountDiagonalMobility(const TChessboard* board, int square) {
   int n = 0;
   for (const int df : {-1, 1})
-    for (const int dr : {-1, 1})
-      for (int f = FileOf(square) + df, r = RankOf(square) + dr; OnBoard(f, r); f += df, r += dr) {
-        const TFigureCode c = board->m_ucSquares[SquareAt(f, r)];
-        if (c == EMPTY) {
-          ++n;
-          continue;
-        }
-        if (IsBlack(c)) ++n;
-        break;
-      }
+    for (const int dr : {-1, 1}) n += CountRayReach(board, square, df, dr, IsBlack);
   return static_cast<std::uint8_t>(n);
 }

@@ -236,8 +236,3 @@ bool WhiteKingHasFlightSquareScan(TChessboard* board) {
   }
   return false;
 }
-
-std::uint8_t CountBlackKingFlightsKingLifted(TChessboard* board) {
-  TSquareLift king(board, board->BlackKingSquare());
-  return CountBlackKingFlightSquares(board);
-}

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "board/lifted_king_flights.h"
 #include "board/short_square_list.h"
 
 // The clamped box of radius r around a square.
@@ -69,5 +70,3 @@ std::uint8_t CountBlackKingOuterFlightSquares(TChessboard* board);
 // With the White king off: some square next to it holds no White man and
 // Black does not attack it.
 bool WhiteKingHasFlightSquareScan(TChessboard* board);
-// CountBlackKingFlightSquares with the Black king taken off its square.
-std::uint8_t CountBlackKingFlightsKingLifted(TChessboard* board);

@@ -13,6 +13,7 @@
 #include "board/special_heuristic_bits.h"
 #include "board/white_pass.h"
 #include "predicates/capture_safety.h"
+#include "predicates/side_move_lists.h"
 #include "predicates/uncapturable_checks.h"
 #include "predicates/white_checking_moves.h"
 
@@ -38,17 +39,9 @@ bool HasLegalMove(TChessboard* board, int square) {
 bool HasSafeMove(TChessboard* board, int square) {
   TMove moves[MOVES_PER_MAN];
   const std::uint8_t count = GenerateBlackFigureMoves(board, square, moves);
-  for (int i = 0; i < count; ++i) {
-    TChessboard* child = ChildSlotOf(board);
-    *child = *board;
-    child->m_pParent = board;
-    TMove move = moves[i];
-    const std::uint8_t made = MakeBlackMove(child, move, false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL) return true;
-    if (!ShortMateHooks(child).IsWhiteMateInOne(child) && !IsLastMovedFigureCapturableForFree(child)) return true;
-  }
-  return false;
+  return SomeListedBlackMoveEscapes(board, moves, count, [](TChessboard* child) {
+    return !ShortMateHooks(child).IsWhiteMateInOne(child) && !IsLastMovedFigureCapturableForFree(child);
+  });
 }
 
 bool IsPlainBlackPawn(TFigureCode code) { return code == BLACK_PAWN; }

@@ -5,6 +5,7 @@
 #include "board/evasions.h"
 #include "board/figure_codes.h"
 #include "board/legal_move_counts.h"
+#include "board/lifted_king_flights.h"
 #include "board/line_rights.h"
 #include "board/make_black_move.h"
 #include "board/make_move_result.h"
@@ -14,7 +15,6 @@
 #include "board/search_context.h"
 #include "board/search_hooks.h"
 #include "board/square_attacks.h"
-#include "board/square_lift.h"
 #include "board/white_pass.h"
 #include "heuristics/common/last_move_threat_grade.h"
 #include "heuristics/common/white_strong_continuation.h"
@@ -247,20 +247,12 @@ bool HasSoundBlackMoveOrSafeSacrifice(TChessboard* board, int square, bool captu
 bool AllWhiteMovesLeaveBlackKingFree(TChessboard* board) {
   TMove moves[MAX_MOVES];
   const int n = ListWhiteMoves(board, moves);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return true;
-    if (MakeWhiteMove(child, moves[i]) == MAKE_MOVE_REFUSED) continue;
-    const int king = child->BlackKingSquare();
-    std::uint8_t flights;
-    {
-      const TSquareLift lifted(child, king);
-      flights = CountBlackKingFlightSquares(child);
-    }
-    const bool boxed = flights == 0 || !CanBlackFigureMoveWithoutMateInOne(child, king);
-    if (boxed && GradeLastWhiteMoveThreat(child, true) == 0) return false;
-  }
-  return true;
+  // No White move boxes the king in without a threat.
+  return !SomeListedWhiteMovePasses(board, moves, n, [](TChessboard* child) {
+    const bool boxed = CountBlackKingFlightsKingLifted(child) == 0 ||
+                       !CanBlackFigureMoveWithoutMateInOne(child, child->BlackKingSquare());
+    return boxed && GradeLastWhiteMoveThreat(child, true) == 0;
+  });
 }
 
 std::uint8_t CountSoundMovesOfBlackMan(TChessboard* board, int square) {

@@ -163,23 +163,17 @@ bool HasSafeWhiteThreatMove(TChessboard* board) {
   if (!board->IsWhiteToMove()) return false;
   TMove moves[MAX_MOVES];
   const int count = ListThreatMoves(board, moves);
-  for (int i = 0; i < count; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove move = moves[i];
-    if (MakeWhiteMove(child, move) != MAKE_MOVE_MADE) continue;
+  return SomeListedWhiteMovePasses(board, moves, count, [](TChessboard* child, TMove move) {
     const std::int8_t checker = child->m_cBlackKingChecker;
     const int to = move.m_ucTo;
     if (checker == CHECKER_DOUBLE) {
       if (KingDistance(to, child->BlackKingSquare()) > 1) return true;
       TSquareLift king(child, child->BlackKingSquare());
-      if (IsSquareAttackedByWhiteScanning(child, FileOf(to), RankOf(to))) return true;
-      continue;
+      return IsSquareAttackedByWhiteScanning(child, FileOf(to), RankOf(to));
     }
     const int judged = checker == CHECKER_NONE ? to : checker;
-    if (IsWhiteManSafeAfterMove(child, judged)) return true;
-  }
-  return false;
+    return IsWhiteManSafeAfterMove(child, judged);
+  });
 }
 
 bool CanWhiteRookOrQueenGiveUncapturableCheck(TChessboard* board) {

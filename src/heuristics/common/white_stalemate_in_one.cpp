@@ -8,8 +8,8 @@
 #include "predicates/blocked_figures.h"
 #include "predicates/pinning_moves.h"
 #include "predicates/side_move_lists.h"
-#include "predicates/white_captures.h"
 #include "predicates/white_moves_to_square.h"
+#include "predicates/white_side_captures.h"
 
 namespace {
 
@@ -59,17 +59,6 @@ TMobileMen ListMobileBlackMen(const TChessboard* board) {
     men.Add(static_cast<std::uint8_t>(s));
   }
   return men;
-}
-
-int ListWhiteCaptures(const TChessboard* board, TMove* out) {
-  int count = 0;
-  for (const int s : board_geometry::kAllSquares) {
-    if (!IsWhite(board->m_ucSquares[s])) continue;
-    TMove captures[FIGURE_CAPTURES_CAPACITY];
-    const int n = GenerateWhiteCaptures(board, s, captures);
-    for (int i = 0; i < n && count < MAX_MOVES; ++i) out[count++] = captures[i];
-  }
-  return count;
 }
 
 // A slider of the line could pin the man: it stands on the Black king's

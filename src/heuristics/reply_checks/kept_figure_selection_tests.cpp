@@ -16,6 +16,7 @@
 #include "predicates/line_repetition.h"
 #include "predicates/mate_by_checks.h"
 #include "predicates/side_move_lists.h"
+#include "predicates/single_defence_by_test.h"
 #include "predicates/single_defences.h"
 #include "search/mate_in_one.h"
 
@@ -167,24 +168,7 @@ TDestinations ListBlackFigureDestinations(TChessboard* board, int square) {
 }
 
 std::uint8_t FindSingleBlackDefenceBeyondChecks(TChessboard* board, TMove* out) {
-  TMove replies[MAX_MOVES];
-  const int n = ListBlackRepliesOfSide(board, replies);
-  int defences = 0;
-  bool legal = false;
-  for (int i = 0; i < n; ++i) {
-    TChessboard* after = CopyIntoChildSlot(board);
-    if (after == nullptr) break;
-    TMove reply = replies[i];
-    const std::uint8_t r = MakeBlackMove(after, reply, false);
-    if (r == MAKE_MOVE_REFUSED) continue;
-    if (r != MAKE_MOVE_MADE) return 0;
-    legal = true;
-    if (IsReplyRefuted(after)) continue;
-    if (++defences > 1) return 0;
-    *out = replies[i];
-  }
-  if (defences == 1) return 1;
-  return board->m_cBlackKingChecker != CHECKER_NONE || legal ? 2 : 0;
+  return FindSingleBlackDefenceBy(board, out, IsReplyRefuted);
 }
 
 bool FindForcingWhiteLine(TChessboard* board, TMove* out) {
