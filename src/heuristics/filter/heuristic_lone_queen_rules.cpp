@@ -64,22 +64,12 @@ bool CanBlackRescueFigure(TChessboard* board, int file, int rank) {
   const int s = SquareAt(file, rank);
   TMove replies[MAX_MOVES];
   const int n = ListBlackRepliesOfSide(board, replies);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove reply = replies[i];
+  return SomeListedBlackMoveEscapes(board, replies, n, [board, s](TChessboard* child) {
+    const TMove reply = child->m_LastMove;
+    if (reply.m_ucFrom != s || reply.m_ucTo == s) return IsSafeForBlack(child, s);
     const TFigureCode taken = board->m_ucSquares[reply.m_ucTo];
-    const std::uint8_t made = MakeBlackMove(child, reply, false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL) return true;
-    if (reply.m_ucFrom == s && reply.m_ucTo != s) {
-      if ((IsWhite(taken) && KindOf(taken) > KIND_PAWN && taken != WHITE_KING) || IsSafeForBlack(child, reply.m_ucTo))
-        return true;
-    } else if (IsSafeForBlack(child, s)) {
-      return true;
-    }
-  }
-  return false;
+    return (IsWhite(taken) && KindOf(taken) > KIND_PAWN && taken != WHITE_KING) || IsSafeForBlack(child, reply.m_ucTo);
+  });
 }
 
 namespace {

@@ -97,19 +97,10 @@ bool CanWhiteWinLoneBlackFigure(TChessboard* board, TMove move) {
 bool CanBlackDefendSquareAfterReply(TChessboard* board, int square) {
   TMove replies[MAX_MOVES];
   const int n = ListBlackRepliesOfSide(board, replies);
-  for (int k = 0; k < n; ++k) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove reply = replies[k];
-    const std::uint8_t made = MakeBlackMove(child, reply, false);
-    if (made == MAKE_MOVE_DOUBTFUL) return true;
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (reply.m_ucFrom == square && !reply.IsNull()) {
-      if (DoesMovedManHoldOn(child, reply.m_ucTo)) return true;
-      continue;
-    }
+  return SomeListedBlackMoveEscapes(board, replies, n, [square](TChessboard* child) {
+    const TMove reply = child->m_LastMove;
+    if (reply.m_ucFrom == square && !reply.IsNull()) return DoesMovedManHoldOn(child, reply.m_ucTo);
     std::uint8_t defender = 0;
-    if (FindBlackDefenderOfSquare(child, FileOf(square), RankOf(square), &defender)) return true;
-  }
-  return false;
+    return FindBlackDefenderOfSquare(child, FileOf(square), RankOf(square), &defender) != 0;
+  });
 }
