@@ -41,13 +41,7 @@ std::uint8_t LegalChecks(TChessboard* board, TMove* list) {
 }
 
 // The Black king (lifted) has at most two flight squares.
-bool HasFewFlights(TChessboard* board) {
-  const int king = board->BlackKingSquare();
-  board->m_ucSquares[king] = EMPTY;
-  const int flights = CountBlackKingFlightSquares(board);
-  board->m_ucSquares[king] = BLACK_KING;
-  return flights <= FEW_FLIGHTS;
-}
+bool HasFewFlights(TChessboard* board) { return CountBlackKingFlightsKingLifted(board) <= FEW_FLIGHTS; }
 
 // The in-check collector of levels 1 and 2 runs at the root of a line, when
 // White was not in check two plies earlier, or when the checker is a man

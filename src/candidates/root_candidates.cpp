@@ -12,6 +12,7 @@
 #include "predicates/mate_by_checks.h"
 #include "predicates/mate_threat_tests.h"
 #include "predicates/side_move_lists.h"
+#include "predicates/single_defence_by_test.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ bool IsLegalWhiteMove(TChessboard* board, const TMove& move) {
 }  // namespace
 
 bool LeavesSingleBlackDefence(TChessboard* board, TMove* out) {
-  return FindSingleBlackDefence(board, out, ReplyLoses) == SINGLE_DEFENCE_FOUND;
+  return FindSingleBlackDefenceBy(board, out, ReplyLoses) == DEFENCE_SINGLE;
 }
 
 std::uint8_t AppendRootThreatMoves(TChessboard* board, std::uint8_t count, TMove* list) {

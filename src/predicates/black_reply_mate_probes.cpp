@@ -7,26 +7,19 @@
 #include "predicates/black_man_sound_moves.h"
 #include "predicates/mate_threat_services.h"
 #include "predicates/side_move_lists.h"
+#include "predicates/single_defence_by_test.h"
 #include "predicates/white_checking_moves.h"
 
-namespace {
-
-template <class TLoses>
-std::uint8_t SingleBlackDefence(TChessboard* board, TMove* out, TLoses loses) {
-  TMove replies[MAX_MOVES];
-  const int n = ListBlackRepliesOfSide(board, replies);
-  return ClassifyListedBlackDefences(board, replies, n, out, [&](TChessboard* child) { return !loses(child); });
-}
-
-}  // namespace
+static_assert(SINGLE_DEFENCE_NONE_OR_MANY == DEFENCE_NONE_OR_SEVERAL && SINGLE_DEFENCE_FOUND == DEFENCE_SINGLE &&
+              SINGLE_DEFENCE_ALL_LOSE == DEFENCE_NONE);
 
 std::uint8_t FindSingleBlackDefenceMateInOne(TChessboard* board, TMove* out) {
-  return SingleBlackDefence(board, out,
-                            [](TChessboard* child) { return ShortMateHooks(child).IsWhiteMateInOne(child); });
+  return FindSingleBlackDefenceBy(board, out,
+                                  [](TChessboard* child) { return ShortMateHooks(child).IsWhiteMateInOne(child); });
 }
 
 std::uint8_t FindSingleBlackDefence(TChessboard* board, TMove* out, bool (*loses)(TChessboard* child)) {
-  return SingleBlackDefence(board, out, loses);
+  return FindSingleBlackDefenceBy(board, out, loses);
 }
 
 bool BlackFigureHasSafeMoveAvoidingMateInOne(TChessboard* board, int square) {

@@ -113,21 +113,11 @@ bool IsWhiteQueenClose(const TChessboard* b) {
 // Step 3: four flights against a limit of 3 that one White move settles.
 bool FourFlightsCountAsThree(const TChessboard* b, const std::uint8_t* list, const TMaterial& w) {
   if (w.queens > 0 && HasCornerFlightCluster(list, 4)) return true;
-  int perFile[8] = {}, perRank[8] = {};
-  bool allOnEdge = true;
-  for (int i = 0; i < 4; ++i) {
-    ++perFile[FileOf(list[i])];
-    ++perRank[RankOf(list[i])];
-    allOnEdge = allOnEdge && IsEdgeSquare(list[i]);
-  }
+  const TThreeFlightLine line = FindThreeFlightLine(b, list);
   const int kf = b->m_cBlackKingFile, kr = b->m_cBlackKingRank;
-  int df = 0, dr = 0;
-  for (int f = 0; f < 8 && df == 0; ++f)
-    if (perFile[f] >= 3) df = f - kf;
-  for (int r = 0; r < 8 && df == 0 && dr == 0; ++r)
-    if (perRank[r] >= 3) dr = r - kr;
+  const int df = line.m_iFileStep, dr = line.m_iRankStep;
   if (df != 0 || dr != 0) {
-    if (allOnEdge && IsEdgeSquare(kf + df, kr + dr)) return true;
+    if (line.m_bAllOnEdge && IsEdgeSquare(kf + df, kr + dr)) return true;
     if (df != 0 ? WhiteHeavyPieceSeesFileAtKingRank(b, kf + 2 * df) : WhiteHeavyPieceSeesRankAtKingFile(b, kr + 2 * dr))
       return true;
     if (w.queens > 0 && w.heavy >= 2 && !IsBlackKingZoneGuardedByBlackFigure(b)) return true;

@@ -46,6 +46,22 @@ bool king_cage::IsWalkToGoalClear(const TChessboard* b, int pf, int pr, int df, 
   return false;
 }
 
+TThreeFlightLine FindThreeFlightLine(const TChessboard* board, const std::uint8_t* flights) {
+  TThreeFlightLine line;
+  int perFile[8] = {}, perRank[8] = {};
+  for (int i = 0; i < 4; ++i) {
+    ++perFile[FileOf(flights[i])];
+    ++perRank[RankOf(flights[i])];
+    line.m_bAllOnEdge = line.m_bAllOnEdge && IsEdgeSquare(flights[i]);
+  }
+  // Three flights on one line lie beside the king, never on its own file or rank.
+  for (int f = 0; f < 8 && line.m_iFileStep == 0; ++f)
+    if (perFile[f] >= 3) line.m_iFileStep = f - board->m_cBlackKingFile;
+  for (int r = 0; r < 8 && line.m_iFileStep == 0 && line.m_iRankStep == 0; ++r)
+    if (perRank[r] >= 3) line.m_iRankStep = r - board->m_cBlackKingRank;
+  return line;
+}
+
 bool HasCornerFlightCluster(const std::uint8_t* list, int n) {
   bool corner = false;
   int nearCorner = 0, last = -1;

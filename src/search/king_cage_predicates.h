@@ -13,6 +13,16 @@
 // corner.
 bool HasCornerFlightCluster(const std::uint8_t* list, int n);
 
+// Of four flight squares: the step from the Black king to the file holding
+// three of them, else to such a rank (both 0 when none does), and whether
+// all four stand on the edge.
+struct TThreeFlightLine {
+  int m_iFileStep = 0;
+  int m_iRankStep = 0;
+  bool m_bAllOnEdge = true;
+};
+TThreeFlightLine FindThreeFlightLine(const TChessboard* board, const std::uint8_t* flights);
+
 // A White rook or queen holds the file at the Black king's rank: it stands
 // on (file, king's rank), or is the first man met from there up the file,
 // else down it. False off the board.

@@ -6,7 +6,7 @@
 #include "board/search_context.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
-#include "board/trapped_white_figures.h"
+#include "board/trapped_figure_counts.h"
 #include "predicates/king_zone_geometry.h"
 #include "problem/chess_problem.h"
 #include "search/find_mate.h"
@@ -73,26 +73,7 @@ std::uint16_t ExtendAfterQueenPromotion(TChessboard* board, std::uint16_t d) {
   bool pawnOnSeventh = false;
   for (int s = 48; s < 56; ++s) pawnOnSeventh |= board->m_ucSquares[s] == WHITE_PAWN;
   if (!pawnOnSeventh) return d;
-  int stuck = 0;
-  for (const int s : board_geometry::kAllSquares) {
-    const int f = FileOf(s), r = RankOf(s);
-    switch (board->m_ucSquares[s]) {
-      case WHITE_BISHOP:
-        stuck += IsWhiteBishopTrapped(board, f, r);
-        break;
-      case WHITE_ROOK:
-        stuck += IsWhiteRookTrapped(board, f, r);
-        break;
-      case WHITE_KNIGHT:
-        stuck += IsWhiteKnightTrapped(board, f, r);
-        break;
-      case WHITE_QUEEN:
-        stuck += IsSquareSealedByPawns(board, s);
-        break;
-      default:
-        break;
-    }
-  }
+  const int stuck = CountTrappedWhiteFiguresOfKinds<true>(board);
   return CountWhiteOfficers(board) - stuck <= 1 ? static_cast<std::uint16_t>(d + 2) : d;
 }
 

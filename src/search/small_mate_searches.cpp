@@ -15,6 +15,7 @@
 #include "predicates/check_geometry.h"
 #include "predicates/move_weighing.h"
 #include "predicates/side_move_lists.h"
+#include "predicates/single_defence_lines.h"
 #include "search/mate_in_one.h"
 #include "search/quicker_mate_probes.h"
 #include "search/short_mate_register.h"
@@ -195,17 +196,12 @@ bool SearchTrackedMate(TChessboard* board, std::uint16_t budget, int trackedSqua
   if (budget >= kWeighingBudget) count = WeighAndSortWhiteMoves(board, count, moves);
   // Steps 5 to 9: each move gets its own budget (a bonus, less for a man left hanging) and
   // must beat every Black reply.
-  for (int i = 0; i < count; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove move = moves[i];
-    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
+  return SomeListedWhiteMovePasses(board, moves, count, [&](TChessboard* child, TMove move) {
     int childBudget = budget + BudgetBonus<LightBonuses>(board, child, move, budget);
     if (IsLastMovedFigureCapturableForFree(child)) childBudget -= kHangingPenalty;
     if (childBudget < kSmallestChildBudget) childBudget = kSmallestChildBudget;
-    if (EveryReplyRefuted<LightBonuses>(child, move, budget, childBudget, trackedSquare, homeSquare)) return true;
-  }
-  return false;
+    return EveryReplyRefuted<LightBonuses>(child, move, budget, childBudget, trackedSquare, homeSquare);
+  });
 }
 
 }  // namespace
@@ -216,22 +212,9 @@ bool FindMateThroughSingleDefences(TChessboard* board, std::uint16_t budget) {
   if (m <= 1) return false;
   TMove moves[MAX_MOVES];
   const int count = ListWhiteMovesOfSide(board, moves);
-  for (int i = 0; i < count; ++i) {
-    if (!IsSafeMove(board, moves[i])) continue;
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove move = moves[i];
-    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
-    TMove defence{};
-    const std::uint8_t answer = FindSingleBlackDefenceMateInOne(child, &defence);
-    if (answer == SINGLE_DEFENCE_ALL_LOSE) return true;
-    if (answer != SINGLE_DEFENCE_FOUND || defence.m_ucTo == move.m_ucTo) continue;
-    TChessboard* after = CopyIntoChildSlot(child);
-    if (after == nullptr) continue;
-    if (MakeBlackMove(after, defence, false) != MAKE_MOVE_MADE) continue;
-    if (FindMateThroughSingleDefences(after, static_cast<std::uint16_t>(m - 2))) return true;
-  }
-  return false;
+  return SomeWhiteMoveLeavesSingleDefence(
+      board, moves, count, [board](const TMove& move) { return !IsSafeMove(board, move); },
+      [m](TChessboard* after) { return FindMateThroughSingleDefences(after, static_cast<std::uint16_t>(m - 2)); });
 }
 
 bool FindMateLightReduced(TChessboard* board, std::uint16_t budget, int trackedSquare, int homeSquare) {

@@ -10,6 +10,7 @@
 #include "board/move_generators.h"
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
+#include "predicates/side_move_lists.h"
 #include "search/quicker_mate_probes.h"
 
 namespace {

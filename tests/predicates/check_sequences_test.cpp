@@ -11,6 +11,7 @@
 #include "predicates/check_sequences.h"
 #include "predicates/line_repetition.h"
 #include "predicates/side_move_lists.h"
+#include "predicates/single_defence_by_test.h"
 #include "random_positions.h"
 
 namespace {
@@ -43,6 +44,26 @@ TEST(FindSingleBlackDefenceMateInOne, MateStalemateAPassAndADoubtfulReply) {
   TScopedHooks oneHooks(one.get(), matehooks::BruteForceHooks());
   EXPECT_EQ(FindSingleBlackDefenceMateInOne(one.get(), &out), SINGLE_DEFENCE_FOUND);
   EXPECT_EQ(MoveText(out), "a8a7");
+}
+
+TEST(FindSingleBlackDefenceBy, TheCallersRefutationTestAndNoPlyLeft) {
+  const auto never = [](TChessboard*) { return false; };
+  const auto always = [](TChessboard*) { return true; };
+  TMove out{};
+  // Ka7 is Black's only move.
+  TRootBoard one("k7/8/2K5/8/8/8/8/1R6 b", 6);
+  EXPECT_EQ(FindSingleBlackDefenceBy(one.get(), &out, never), DEFENCE_SINGLE);
+  EXPECT_EQ(MoveText(out), "a8a7");
+  EXPECT_EQ(FindSingleBlackDefenceBy(one.get(), &out, always), DEFENCE_NONE);
+  // Three king moves: the second defence ends the walk.
+  TRootBoard three("k7/8/8/8/8/8/8/7K b", 6);
+  EXPECT_EQ(FindSingleBlackDefenceBy(three.get(), &out, never), DEFENCE_NONE_OR_SEVERAL);
+  // Without a ply no reply is made: mate when in check, else no answer.
+  one->m_usPliesLeft = 0;
+  EXPECT_EQ(FindSingleBlackDefenceBy(one.get(), &out, never), DEFENCE_NONE_OR_SEVERAL);
+  TRootBoard checked("k7/8/2K5/8/8/8/8/R7 b", 6);
+  checked->m_usPliesLeft = 0;
+  EXPECT_EQ(FindSingleBlackDefenceBy(checked.get(), &out, never), DEFENCE_NONE);
 }
 
 TEST(WhiteKingCannotEscapeChecks, KingMovesOnlyAndNothingWhileBlackIsInCheck) {

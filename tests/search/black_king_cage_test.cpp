@@ -7,6 +7,7 @@
 #include "mate_positions.h"
 #include "mate_reference.h"
 #include "move_test_helpers.h"
+#include "search/king_cage_predicates.h"
 
 namespace {
 
@@ -190,6 +191,31 @@ const TLimitCase kLimitCases[] = {
      "from d8 the king would find e7 and e8, one more than the limit, and White has no answer"},
     {"8/8/8/4k3/8/8/8/K5RR w", 3, 254, 8, "eight flights, five above the limit: the count"},
 };
+
+TEST(FindThreeFlightLine, TheFileElseTheRankHoldingThreeOfFourFlights) {
+  struct TCase {
+    const char* fen;
+    const char* flights[4];
+    int fileStep, rankStep;
+    bool allOnEdge;
+  };
+  const TCase cases[] = {
+      {"8/8/8/4k3/8/8/8/K7 b", {"f4", "f5", "f6", "d5"}, 1, 0, false},
+      {"8/8/8/4k3/8/8/8/K7 b", {"d6", "d4", "e6", "f6"}, 0, 1, false},
+      {"8/8/8/7k/8/8/8/K7 b", {"g6", "g4", "h6", "g5"}, -1, 0, false},
+      {"8/8/8/8/8/8/1k6/7K b", {"b1", "a1", "a2", "a3"}, -1, 0, true},
+      {"8/8/8/4k3/8/8/8/K7 b", {"d4", "f6", "d6", "f4"}, 0, 0, false},
+  };
+  for (const TCase& c : cases) {
+    TRootBoard board(c.fen, 4);
+    std::uint8_t flights[4];
+    for (int i = 0; i < 4; ++i) flights[i] = static_cast<std::uint8_t>(movetest::Sq(c.flights[i]));
+    const TThreeFlightLine line = FindThreeFlightLine(board.get(), flights);
+    EXPECT_EQ(line.m_iFileStep, c.fileStep) << c.fen << " " << c.flights[0];
+    EXPECT_EQ(line.m_iRankStep, c.rankStep) << c.fen << " " << c.flights[0];
+    EXPECT_EQ(line.m_bAllOnEdge, c.allOnEdge) << c.fen << " " << c.flights[0];
+  }
+}
 
 TEST(BlackKingFlightSquaresWithinLimit, HandCountedCases) {
   for (const TLimitCase& c : kLimitCases) {

@@ -17,6 +17,7 @@
 #include "predicates/king_area.h"
 #include "predicates/mate_by_checks.h"
 #include "predicates/side_move_lists.h"
+#include "predicates/single_defence_by_test.h"
 #include "predicates/single_defences.h"
 #include "predicates/uncapturable_checks.h"
 #include "predicates/white_pin_freeze.h"
@@ -317,8 +318,5 @@ bool SquareListsEqualAsSets(const TShortSquareList& a, const TShortSquareList& b
 }
 
 std::uint8_t ClassifyBlackDefences(TChessboard* board, TMove* out) {
-  TMove replies[MAX_MOVES];
-  const int count = ListBlackRepliesOfSide(board, replies);
-  return ClassifyListedBlackDefences(board, replies, count, out,
-                                     [](TChessboard* child) { return !WhiteMatesQuickly(child); });
+  return FindSingleBlackDefenceBy(board, out, WhiteMatesQuickly);
 }

@@ -14,6 +14,7 @@
 #include "board/white_pass.h"
 #include "predicates/black_mobility.h"
 #include "predicates/capture_safety.h"
+#include "predicates/side_move_lists.h"
 #include "predicates/uncapturable_checks.h"
 #include "predicates/white_checking_moves.h"
 
@@ -26,17 +27,9 @@ constexpr int MOVES_PER_MAN = 32;
 bool HasSafeMove(TChessboard* board, int square) {
   TMove moves[MOVES_PER_MAN];
   const std::uint8_t count = GenerateBlackFigureMoves(board, square, moves);
-  for (int i = 0; i < count; ++i) {
-    TChessboard* child = ChildSlotOf(board);
-    *child = *board;
-    child->m_pParent = board;
-    TMove move = moves[i];
-    const std::uint8_t made = MakeBlackMove(child, move, false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL) return true;
-    if (!ShortMateHooks(child).IsWhiteMateInOne(child) && !IsLastMovedFigureCapturableForFree(child)) return true;
-  }
-  return false;
+  return SomeListedBlackMoveEscapes(board, moves, count, [](TChessboard* child) {
+    return !ShortMateHooks(child).IsWhiteMateInOne(child) && !IsLastMovedFigureCapturableForFree(child);
+  });
 }
 
 bool IsPlainBlackPawn(TFigureCode code) { return code == BLACK_PAWN; }

@@ -22,6 +22,7 @@
 #include "predicates/material_judgements.h"
 #include "predicates/promotion_chances.h"
 #include "predicates/side_move_lists.h"
+#include "predicates/single_defence_lines.h"
 #include "predicates/white_checking_moves.h"
 #include "search/pawn_advance_mate_search.h"
 
@@ -193,21 +194,9 @@ bool HasWhiteForcingMoveAgainstSingleDefence(TChessboard* board) {
   if (cap <= 1) return false;
   TMove checks[MAX_MOVES];
   const int n = GenerateWhiteCheckingMoves(board, checks);
-  for (int i = 0; i < n; ++i) {
-    if (IsCheckSimplyMet(board, checks[i])) continue;
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove move = checks[i];
-    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
-    TMove defence{};
-    const std::uint8_t answer = FindSingleBlackDefenceMateInOne(child, &defence);
-    if (answer == SINGLE_DEFENCE_ALL_LOSE) return true;
-    if (answer != SINGLE_DEFENCE_FOUND || defence.m_ucTo == checks[i].m_ucTo) continue;
-    TChessboard* after = CopyIntoChildSlot(child);
-    if (after == nullptr || MakeBlackMove(after, defence, false) != MAKE_MOVE_MADE) continue;
-    if (FindMateByPawnAdvances(after, cap - 2)) return true;
-  }
-  return false;
+  return SomeWhiteMoveLeavesSingleDefence(
+      board, checks, n, [board](const TMove& check) { return IsCheckSimplyMet(board, check); },
+      [cap](TChessboard* after) { return FindMateByPawnAdvances(after, cap - 2); });
 }
 
 std::uint8_t CollectSweepingRookCandidates(TChessboard* board, TMove* out) {

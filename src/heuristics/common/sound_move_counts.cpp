@@ -247,6 +247,7 @@ bool HasSoundBlackMoveOrSafeSacrifice(TChessboard* board, int square, bool captu
 bool AllWhiteMovesLeaveBlackKingFree(TChessboard* board) {
   TMove moves[MAX_MOVES];
   const int n = ListWhiteMoves(board, moves);
+  // No White move boxes the king in without a threat.
   return !SomeListedWhiteMovePasses(board, moves, n, [](TChessboard* child) {
     const bool boxed = CountBlackKingFlightsKingLifted(child) == 0 ||
                        !CanBlackFigureMoveWithoutMateInOne(child, child->BlackKingSquare());

@@ -28,6 +28,7 @@
 #include "predicates/king_routes.h"
 #include "predicates/side_move_lists.h"
 #include "problem/chess_problem.h"
+#include "search/king_cage_predicates.h"
 
 namespace {
 
@@ -269,14 +270,12 @@ bool FindFigureMoveKeepingKingRoute(TChessboard* board, int s, TMove* out) {
 }
 
 int CountBlackFiguresNearBlackKing(const TChessboard* board) {
-  const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
   int n = 0;
-  for (int df = -1; df <= 1; ++df)
-    for (int dr = -1; dr <= 1; ++dr) {
-      if ((df == 0 && dr == 0) || !OnBoard(kf + df, kr + dr)) continue;
-      const TFigureCode c = board->m_ucSquares[SquareAt(kf + df, kr + dr)];
-      if (IsBlack(c) && c != BLACK_PAWN) ++n;
-    }
+  king_cage::ForEachNeighbour(board->m_cBlackKingFile, board->m_cBlackKingRank, [&](int f, int r) {
+    const TFigureCode c = board->m_ucSquares[SquareAt(f, r)];
+    if (IsBlack(c) && c != BLACK_PAWN) ++n;
+    return false;
+  });
   return n;
 }
 

@@ -239,19 +239,16 @@ bool IsBlackRookSweepRefutable(TChessboard* board, int pawnSquare) {
     TMove moves[FIGURE_MOVE_ROOM];
     const int n = GenerateBlackFigureMoves(board, s, moves);
     const bool queen = board->m_ucSquares[s] == BLACK_QUEEN;
-    for (int i = 0; i < n; ++i) {
-      if (!BearsOnPawn(board, moves[i], pawnSquare) && (queen || !OpensLineOnPawn(board, moves[i], pawnSquare)))
-        continue;
-      TChessboard* child = CopyIntoChildSlot(board);
-      if (child == nullptr) return false;
-      TMove move = moves[i];
-      const std::uint8_t made = MakeBlackMove(child, move, false);
-      if (made == MAKE_MOVE_REFUSED) continue;
-      if (made == MAKE_MOVE_DOUBTFUL) return true;
-      if (IsAttackedByBlack(child, pawnSquare) && !IsLastMovedFigureCapturableForFree(child) &&
-          !IsWhiteMateInTwoByChecks(child))
-        return true;
-    }
+    TMove aimed[FIGURE_MOVE_ROOM];
+    int k = 0;
+    for (int i = 0; i < n; ++i)
+      if (BearsOnPawn(board, moves[i], pawnSquare) || (!queen && OpensLineOnPawn(board, moves[i], pawnSquare)))
+        aimed[k++] = moves[i];
+    if (SomeListedBlackMoveEscapes(board, aimed, k, [pawnSquare](TChessboard* child) {
+          return IsAttackedByBlack(child, pawnSquare) && !IsLastMovedFigureCapturableForFree(child) &&
+                 !IsWhiteMateInTwoByChecks(child);
+        }))
+      return true;
   }
   return false;
 }

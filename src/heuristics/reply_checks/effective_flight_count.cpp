@@ -111,25 +111,11 @@ int FindCoveringPiece(TChessboard* b, bool file, int line) {
 bool FourFlightsCountAsThree(TChessboard* b, const TFlights& l, const TMaterial& w) {
   const std::uint8_t* list = l.m_ucSquares;
   if (w.queens > 0 && HasCornerFlightCluster(list, 4)) return true;
-  int perFile[8] = {}, perRank[8] = {};
-  bool allOnEdge = true;
-  for (int i = 0; i < 4; ++i) {
-    ++perFile[FileOf(list[i])];
-    ++perRank[RankOf(list[i])];
-    allOnEdge = allOnEdge && IsEdgeSquare(list[i]);
-  }
+  const TThreeFlightLine line = FindThreeFlightLine(b, list);
   const int kf = b->m_cBlackKingFile, kr = b->m_cBlackKingRank;
-  // The first file holding three flights, else the first such rank.
-  int df = 0, dr = 0;
-  const int* fileHit = std::find(perFile, perFile + 8, 3);
-  if (fileHit != perFile + 8) {
-    df = static_cast<int>(fileHit - perFile) - kf;
-  } else {
-    const int* rankHit = std::find(perRank, perRank + 8, 3);
-    if (rankHit != perRank + 8) dr = static_cast<int>(rankHit - perRank) - kr;
-  }
+  const int df = line.m_iFileStep, dr = line.m_iRankStep;
   if (df == 0 && dr == 0) return false;
-  if (allOnEdge && IsEdgeSquare(kf + df, kr + dr)) return true;
+  if (line.m_bAllOnEdge && IsEdgeSquare(kf + df, kr + dr)) return true;
   const bool file = df != 0;
   if (file ? WhiteHeavyPieceSeesFileAtKingRank(b, kf + 2 * df) : WhiteHeavyPieceSeesRankAtKingFile(b, kr + 2 * dr))
     return true;

@@ -12,11 +12,11 @@
 #include "board/square_attacks.h"
 #include "board/white_pass.h"
 #include "heuristics/common/choice_position_predicates.h"
-#include "heuristics/common/single_black_defence_by_test.h"
 #include "heuristics/reply_checks/capped_mate_searches.h"
 #include "predicates/line_repetition.h"
 #include "predicates/mate_by_checks.h"
 #include "predicates/side_move_lists.h"
+#include "predicates/single_defence_by_test.h"
 #include "predicates/single_defences.h"
 #include "search/mate_in_one.h"
 
@@ -171,39 +171,33 @@ std::uint8_t FindSingleBlackDefenceBeyondChecks(TChessboard* board, TMove* out) 
   return FindSingleBlackDefenceBy(board, out, IsReplyRefuted);
 }
 
+namespace {
+
+// The White move made on the child starts a forcing line: out is scratch
+// for the line's later moves.
+bool StartsForcingLine(TChessboard* child, TMove* out) {
+  TMove defence{};
+  if (child->m_cBlackKingChecker == CHECKER_NONE) {
+    const std::uint8_t r = FindSingleBlackDefenceBeyondChecks(child, &defence);
+    return r == 2 || (r == 1 && defence.m_ucFrom == child->BlackKingSquare());
+  }
+  const std::uint8_t r = FindSingleBlackDefence(child, &defence);
+  if (r == DEFENCE_NONE) return true;
+  if (r != DEFENCE_SINGLE) return false;
+  TChessboard* after = CopyIntoChildSlot(child);
+  return after != nullptr && MakeBlackMove(after, defence, false) == MAKE_MOVE_MADE && !RepeatsEarlierPosition(after) &&
+         FindForcingWhiteLine(after, out);
+}
+
+}  // namespace
+
 bool FindForcingWhiteLine(TChessboard* board, TMove* out) {
   if (board->m_usPliesLeft <= 1) return false;
-  TMove moves[MAX_MOVES];
-  const int n = ListWhiteMovesOfSide(board, moves);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove move = moves[i];
-    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
-    TMove defence{};
-    if (child->m_cBlackKingChecker == CHECKER_NONE) {
-      const std::uint8_t r = FindSingleBlackDefenceBeyondChecks(child, &defence);
-      if (r == 2 || (r == 1 && defence.m_ucFrom == child->BlackKingSquare())) {
-        *out = moves[i];
-        return true;
-      }
-      continue;
-    }
-    const std::uint8_t r = FindSingleBlackDefence(child, &defence);
-    if (r == DEFENCE_NONE) {
-      *out = moves[i];
-      return true;
-    }
-    if (r != DEFENCE_SINGLE) continue;
-    TChessboard* after = CopyIntoChildSlot(child);
-    if (after == nullptr || MakeBlackMove(after, defence, false) != MAKE_MOVE_MADE || RepeatsEarlierPosition(after))
-      continue;
-    if (FindForcingWhiteLine(after, out)) {
-      *out = moves[i];
-      return true;
-    }
-  }
-  return false;
+  return SomeWhiteMovePasses(board, [out](TChessboard* child, TMove move) {
+    if (!StartsForcingLine(child, out)) return false;
+    *out = move;
+    return true;
+  });
 }
 
 }  // namespace reply_checks
