@@ -61,15 +61,11 @@ bool CanFrontManCheck(TChessboard* b, int square) {
 bool HasCagingDoubleCheck(TChessboard* b, int front) {
   TMove moves[FIGURE_MOVE_ROOM];
   const int n = GenerateWhiteFigureMoves(b, front, moves);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(b);
-    if (child == nullptr) return false;
-    TMove move = moves[i];
-    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED || child->m_cBlackKingChecker != CHECKER_DOUBLE) continue;
-    TSquareLift lifted(child, child->BlackKingSquare());
-    if (CountBlackKingFlightSquares(child) < kFewFlights) return true;
-  }
-  return false;
+  return SomeListedWhiteMovePasses(b, moves, n, [](TChessboard* child) {
+    if (child->m_cBlackKingChecker != CHECKER_DOUBLE) return false;
+    const TSquareLift lifted(child, child->BlackKingSquare());
+    return CountBlackKingFlightSquares(child) < kFewFlights;
+  });
 }
 
 }  // namespace

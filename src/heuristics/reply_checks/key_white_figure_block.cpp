@@ -37,22 +37,15 @@ TMove CaptureOnto(const TChessboard* b, int from, int to, bool white) {
 bool ScanSingleDefenceChecks(TChessboard* board, std::uint16_t limit) {
   TMove checks[MAX_MOVES];
   const int n = GenerateWhiteCheckingMoves(board, checks);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove move = checks[i];
-    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
+  return SomeListedWhiteMovePasses(board, checks, n, [limit](TChessboard* child) {
     TMove defence{};
     const std::uint8_t c = FindSingleBlackDefenceWithBoxedKing(child, &defence, kNoExcludedSquare);
     if (c == DEFENCE_NONE) return true;
-    if (c != DEFENCE_SINGLE) continue;
+    if (c != DEFENCE_SINGLE) return false;
     TChessboard* afterDefence = CopyIntoChildSlot(child);
-    if (afterDefence == nullptr) continue;
-    if (MakeBlackMove(afterDefence, defence, false) == MAKE_MOVE_MADE &&
-        IsMateBySingleDefenceLineStep(afterDefence, static_cast<std::uint16_t>(limit - 2)))
-      return true;
-  }
-  return false;
+    return afterDefence != nullptr && MakeBlackMove(afterDefence, defence, false) == MAKE_MOVE_MADE &&
+           IsMateBySingleDefenceLineStep(afterDefence, static_cast<std::uint16_t>(limit - 2));
+  });
 }
 
 // The form with the key figure's square known at the node.

@@ -242,14 +242,8 @@ bool CanBlackStopSeventhRankPawn(TChessboard* board, int square) {
   if (board->m_usPliesLeft <= 2) return false;
   TMove checks[MAX_MOVES];
   const int c = GenerateBlackCheckingMoves(board, checks);
-  for (int i = 0; i < c; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    TMove check = checks[i];
-    const std::uint8_t r = MakeBlackMove(child, check, false);
-    if (r == MAKE_MOVE_DOUBTFUL) return true;
-    if (r == MAKE_MOVE_MADE && CanBlackWinPawnGuardAfterCheck(child, q)) return true;
-  }
-  return false;
+  return SomeListedBlackMoveEscapes(board, checks, c,
+                                    [q](TChessboard* child) { return CanBlackWinPawnGuardAfterCheck(child, q); });
 }
 
 bool CanBlackWinPawnGuardAfterCheck(TChessboard* board, int square) {
