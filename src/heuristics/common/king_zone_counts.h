@@ -71,3 +71,5 @@ std::uint8_t CountBlackKingOuterFlightSquares(TChessboard* board);
 bool WhiteKingHasFlightSquareScan(TChessboard* board);
 // CountBlackKingFlightSquares with the Black king taken off its square.
 std::uint8_t CountBlackKingFlightsKingLifted(TChessboard* board);
+// The same flights inside the board's inner 6 x 6 squares.
+int CountBlackKingInnerFlightsKingLifted(TChessboard* board);
