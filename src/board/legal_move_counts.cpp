@@ -20,6 +20,7 @@
 #include "board/search_hooks.h"
 #include "board/square_attacks.h"
 #include "board/trapped_white_figures.h"
+#include "board/white_figure_trapped.h"
 
 using board_geometry::Sign;
 
@@ -97,22 +98,6 @@ bool IsSpecialBlackMoveLegalInPlace(TChessboard* board, TMove move) {
   if (IsBlackPawnCode(board->m_ucSquares[move.m_ucFrom]))
     return PinRuleAllowsBlackMove(board, move.m_ucFrom, move.m_ucTo) && !DoesBlackMoveExposeKing(board, move);
   return true;  // the generator offers castling only when it is legal
-}
-
-bool IsTrapped(TChessboard* board, int square) {
-  const int f = FileOf(square), r = RankOf(square);
-  switch (board->m_ucSquares[square]) {
-    case WHITE_BISHOP:
-      return IsWhiteBishopTrapped(board, f, r);
-    case WHITE_ROOK:
-      return IsWhiteRookTrapped(board, f, r);
-    case WHITE_KNIGHT:
-      return IsWhiteKnightTrapped(board, f, r);
-    case WHITE_QUEEN:
-      return IsSquareSealedByPawns(board, square);
-    default:
-      return false;
-  }
 }
 
 }  // namespace
@@ -346,7 +331,7 @@ bool AreWhiteFiguresBelowSquareFree(TChessboard* board, int file, int rank) {
           covers = DoesFigureAttackSquare(board, SquareAt(file, below), square);
         if (!covers) continue;
       }
-      if (IsTrapped(board, square)) return false;
+      if (IsWhiteFigureTrapped(board, square, TTrappedQueens::Counted)) return false;
     }
   }
   return true;

@@ -17,6 +17,7 @@
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
 #include "board/trapped_white_figures.h"
+#include "board/white_figure_trapped.h"
 #include "heuristics/common/heuristic_parameters.h"
 #include "heuristics/common/heuristic_settings_writer.h"
 #include "heuristics/common/key_white_figure_tracking.h"
@@ -211,22 +212,6 @@ void TryDynamicKeptBlockedSwitch(TFilterCall& call) {
   call.m_bUnblockSwitched = true;
 }
 
-bool IsTrappedWhiteFigure(TChessboard* board, int s) {
-  const int f = FileOf(s), r = RankOf(s);
-  switch (board->m_ucSquares[s]) {
-    case WHITE_BISHOP:
-      return IsWhiteBishopTrapped(board, f, r);
-    case WHITE_ROOK:
-      return IsWhiteRookTrapped(board, f, r);
-    case WHITE_QUEEN:
-      return IsSquareSealedByPawns(board, s);
-    case WHITE_KNIGHT:
-      return IsWhiteKnightTrapped(board, f, r);
-    default:
-      return false;
-  }
-}
-
 // The figure's lift as the board's summary keeps it, undone with PutFigure.
 class TFigureLift {
  public:
@@ -248,7 +233,7 @@ class TFigureLift {
 int CountTrappedWhiteFigures(TChessboard* board, TShortSquareList* list) {
   int n = 0;
   for (const int s : board_geometry::kAllSquares) {
-    if (!IsTrappedWhiteFigure(board, s)) continue;
+    if (!IsWhiteFigureTrapped(board, s, TTrappedQueens::Counted)) continue;
     ++n;
     if (list != nullptr) list->Add(static_cast<std::uint8_t>(s));
   }
@@ -287,17 +272,11 @@ bool IsFigureOnKingRouteStep(TChessboard* board, int s) {
 bool FindFigureMoveKeepingKingRoute(TChessboard* board, int s, TMove* out) {
   TMove moves[FIGURE_MOVE_ROOM];
   const int n = GenerateWhiteFigureMoves(board, s, moves);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove move = moves[i];
-    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
-    if ((ChooseWhiteKingApproachStep(child) & 0x80) == 0) {
-      *out = moves[i];
-      return true;
-    }
-  }
-  return false;
+  return SomeListedWhiteMovePasses(board, moves, n, [out](TChessboard* child, TMove move) {
+    if ((ChooseWhiteKingApproachStep(child) & 0x80) != 0) return false;
+    *out = move;
+    return true;
+  });
 }
 
 int CountBlackFiguresNearBlackKing(const TChessboard* board) {

@@ -9,6 +9,7 @@
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
 #include "board/trapped_white_figures.h"
+#include "board/white_figure_trapped.h"
 #include "heuristics/common/choice_material_predicates.h"
 #include "heuristics/common/heuristic_parameters.h"
 #include "heuristics/common/heuristic_settings_writer.h"
@@ -300,23 +301,7 @@ bool SuitsForcedMateWithOtherHeuristics(TChessboard* board, std::int16_t whiteMa
   const int f = n.whiteFigures();
   if (f - CountTrappedWhiteFigures(board) > 2) return false;
   if (blackKingFlights >= 2) {
-    int trapped = 0;
-    for (const int s : board_geometry::kAllSquares) {
-      const int sf = FileOf(s), sr = RankOf(s);
-      switch (board->m_ucSquares[s]) {
-        case WHITE_BISHOP:
-          trapped += IsWhiteBishopTrapped(board, sf, sr);
-          break;
-        case WHITE_ROOK:
-          trapped += IsWhiteRookTrapped(board, sf, sr);
-          break;
-        case WHITE_KNIGHT:
-          trapped += IsWhiteKnightTrapped(board, sf, sr);
-          break;
-        default:
-          break;
-      }
-    }
+    const int trapped = CountTrappedWhiteFiguresOnBoard(board, TTrappedQueens::LeftOut);
     const int near = KingDistance(board->WhiteKingSquare(), board->BlackKingSquare()) <= 2 ? 1 : 0;
     if (near + f - trapped <= 1) return false;
   }

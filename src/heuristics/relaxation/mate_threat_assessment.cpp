@@ -7,6 +7,7 @@
 #include "board/search_context.h"
 #include "board/square_lift.h"
 #include "board/trapped_white_figures.h"
+#include "board/white_figure_trapped.h"
 #include "board/white_pass.h"
 #include "heuristics/common/king_shelter_tests.h"
 #include "heuristics/common/king_zone_attack_balance.h"
@@ -75,30 +76,6 @@ int CountTrappedRooks(TChessboard* board) {
   int trapped = 0;
   for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == WHITE_ROOK) trapped += IsWhiteRookTrapped(board, FileOf(s), RankOf(s));
-  return trapped;
-}
-
-int CountTrappedFiguresOfEveryKind(TChessboard* board) {
-  int trapped = 0;
-  for (const int s : board_geometry::kAllSquares) {
-    const int f = FileOf(s), r = RankOf(s);
-    switch (board->m_ucSquares[s]) {
-      case WHITE_BISHOP:
-        trapped += IsWhiteBishopTrapped(board, f, r);
-        break;
-      case WHITE_ROOK:
-        trapped += IsWhiteRookTrapped(board, f, r);
-        break;
-      case WHITE_KNIGHT:
-        trapped += IsWhiteKnightTrapped(board, f, r);
-        break;
-      case WHITE_QUEEN:
-        trapped += IsSquareSealedByPawns(board, s);
-        break;
-      default:
-        break;
-    }
-  }
   return trapped;
 }
 
@@ -284,7 +261,7 @@ std::uint16_t AssessForcedMateByMaterialAndThreats(TChessboard* board, std::int1
   bool oneFlightRule = flights == 1;
   if (flights >= 2) {
     if (n.wq + n.wr - CountTrappedRooks(board) == 1 && CountWhiteFiguresWithinThreeOfBlackKing(board) < 3 &&
-        CountWhiteMen(board) > 3 && f - CountTrappedFiguresOfEveryKind(board) > 1)
+        CountWhiteMen(board) > 3 && f - CountTrappedWhiteFiguresOnBoard(board, TTrappedQueens::Counted) > 1)
       return RAW_ONE;
     oneFlightRule = true;
   }
