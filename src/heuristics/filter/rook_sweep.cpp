@@ -244,19 +244,16 @@ bool IsBlackRookSweepRefutable(TChessboard* board, int pawnSquare) {
     TMove moves[FIGURE_MOVE_ROOM];
     const int n = GenerateBlackFigureMoves(board, s, moves);
     const bool queen = board->m_ucSquares[s] == BLACK_QUEEN;
-    for (int i = 0; i < n; ++i) {
-      if (!BearsOnPawn(board, moves[i], pawnSquare) && (queen || !OpensLineOnPawn(board, moves[i], pawnSquare)))
-        continue;
-      TChessboard* child = CopyIntoChildSlot(board);
-      if (child == nullptr) return false;
-      TMove move = moves[i];
-      const std::uint8_t made = MakeBlackMove(child, move, false);
-      if (made == MAKE_MOVE_REFUSED) continue;
-      if (made == MAKE_MOVE_DOUBTFUL) return true;
-      if (IsAttackedByBlack(child, pawnSquare) && !IsLastMovedFigureCapturableForFree(child) &&
-          !IsWhiteMateInTwoByChecks(child))
-        return true;
-    }
+    // Only the moves that bear on the pawn, or open a line onto it, are tried.
+    int bearing = 0;
+    for (int i = 0; i < n; ++i)
+      if (BearsOnPawn(board, moves[i], pawnSquare) || (!queen && OpensLineOnPawn(board, moves[i], pawnSquare)))
+        moves[bearing++] = moves[i];
+    if (SomeListedBlackMoveEscapes(board, moves, bearing, [pawnSquare](TChessboard* child) {
+          return IsAttackedByBlack(child, pawnSquare) && !IsLastMovedFigureCapturableForFree(child) &&
+                 !IsWhiteMateInTwoByChecks(child);
+        }))
+      return true;
   }
   return false;
 }
