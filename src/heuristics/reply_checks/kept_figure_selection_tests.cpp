@@ -186,37 +186,26 @@ std::uint8_t FindSingleBlackDefenceBeyondChecks(TChessboard* board, TMove* out) 
 
 bool FindForcingWhiteLine(TChessboard* board, TMove* out) {
   if (board->m_usPliesLeft <= 1) return false;
-  TMove moves[MAX_MOVES];
-  const int n = ListWhiteMovesOfSide(board, moves);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove move = moves[i];
-    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
+  const auto forces = [out](TChessboard* child) {
     TMove defence{};
     if (child->m_cBlackKingChecker == CHECKER_NONE) {
       const std::uint8_t r = FindSingleBlackDefenceBeyondChecks(child, &defence);
-      if (r == 2 || (r == 1 && defence.m_ucFrom == child->BlackKingSquare())) {
-        *out = moves[i];
-        return true;
-      }
-      continue;
+      return r == 2 || (r == 1 && defence.m_ucFrom == child->BlackKingSquare());
     }
     const std::uint8_t r = FindSingleBlackDefence(child, &defence);
-    if (r == DEFENCE_NONE) {
-      *out = moves[i];
-      return true;
-    }
-    if (r != DEFENCE_SINGLE) continue;
+    if (r == DEFENCE_NONE) return true;
+    if (r != DEFENCE_SINGLE) return false;
     TChessboard* after = CopyIntoChildSlot(child);
-    if (after == nullptr || MakeBlackMove(after, defence, false) != MAKE_MOVE_MADE || RepeatsEarlierPosition(after))
-      continue;
-    if (FindForcingWhiteLine(after, out)) {
-      *out = moves[i];
-      return true;
-    }
-  }
-  return false;
+    return after != nullptr && MakeBlackMove(after, defence, false) == MAKE_MOVE_MADE &&
+           !RepeatsEarlierPosition(after) && FindForcingWhiteLine(after, out);
+  };
+  // *out takes the move as made: its last byte holds the en-passant mark,
+  // not the sort weight, which make-move does not read.
+  return SomeWhiteMovePasses(board, [&forces, out](TChessboard* child, TMove move) {
+    if (!forces(child)) return false;
+    *out = move;
+    return true;
+  });
 }
 
 }  // namespace reply_checks
