@@ -1,6 +1,5 @@
 #include "heuristics/reply_checks/five_ply_searches.h"
 
-#include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/make_black_move.h"
 #include "board/make_move_result.h"
