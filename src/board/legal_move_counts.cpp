@@ -22,6 +22,7 @@
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
 #include "board/trapped_white_figures.h"
+#include "board/white_figure_trapped.h"
 
 using board_geometry::Sign;
 
@@ -322,7 +323,7 @@ bool AreWhiteFiguresBelowSquareFree(TChessboard* board, int file, int rank) {
           covers = DoesFigureAttackSquare(board, SquareAt(file, below), square);
         if (!covers) continue;
       }
-      if (IsWhiteFigureTrapped(board, square)) return false;
+      if (IsWhiteFigureTrapped(board, square, TTrappedQueens::Counted)) return false;
     }
   }
   return true;

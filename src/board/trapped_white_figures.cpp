@@ -270,22 +270,6 @@ bool IsSquareSealedByPawns(const TChessboard* board, int square) {
   return true;
 }
 
-bool IsWhiteFigureTrapped(TChessboard* board, int square) {
-  const int f = FileOf(square), r = RankOf(square);
-  switch (board->m_ucSquares[square]) {
-    case WHITE_BISHOP:
-      return IsWhiteBishopTrapped(board, f, r);
-    case WHITE_ROOK:
-      return IsWhiteRookTrapped(board, f, r);
-    case WHITE_KNIGHT:
-      return IsWhiteKnightTrapped(board, f, r);
-    case WHITE_QUEEN:
-      return IsSquareSealedByPawns(board, square);
-    default:
-      return false;
-  }
-}
-
 bool CanBlackPawnCaptureOnSquareSafely(const TChessboard* board, int file, int rank) {
   const bool backed = IsSquareGuardedByBlackPawn(board, file, rank) || Holds(board, file - 1, rank - 1, BLACK_BISHOP) ||
                       Holds(board, file + 1, rank - 1, BLACK_BISHOP);

@@ -39,10 +39,6 @@ bool IsWhiteRookShutInByOwnPawns(const TChessboard* board, int file, int rank);
 // frozen; corners pass.
 bool IsSquareSealedByPawns(const TChessboard* board, int square);
 
-// The member for the code on the square: a White bishop, rook, knight or
-// queen trapped; any other man is not.
-bool IsWhiteFigureTrapped(TChessboard* board, int square);
-
 // The Black pawn on (file, rank) can be relied on to take on the squares it
 // guards: its own square is backed by another Black pawn (the guard rule of
 // the frozen squares) or by a Black bishop diagonally below it, and neither a

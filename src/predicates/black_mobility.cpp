@@ -101,7 +101,7 @@ bool CanBlackMoveAfterWhitePass(TChessboard* node) {
     } else if (HasSafeBlackMoveOfFigure(board, s, false)) {
       return true;
     }
-    // Step 3: no Black man can move.
-    return false;
-  });
+  }
+  // Step 3: no Black man can move.
+  return false;
 }

@@ -6,7 +6,7 @@
 #include "board/search_context.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
-#include "board/trapped_figure_counts.h"
+#include "board/white_figure_trapped.h"
 #include "predicates/king_zone_geometry.h"
 #include "problem/chess_problem.h"
 #include "search/find_mate.h"
@@ -73,7 +73,7 @@ std::uint16_t ExtendAfterQueenPromotion(TChessboard* board, std::uint16_t d) {
   bool pawnOnSeventh = false;
   for (int s = 48; s < 56; ++s) pawnOnSeventh |= board->m_ucSquares[s] == WHITE_PAWN;
   if (!pawnOnSeventh) return d;
-  const int stuck = CountTrappedWhiteFiguresOfKinds<true>(board);
+  const int stuck = CountTrappedWhiteFiguresOnBoard(board, TTrappedQueens::Counted);
   return CountWhiteOfficers(board) - stuck <= 1 ? static_cast<std::uint16_t>(d + 2) : d;
 }
 

@@ -16,8 +16,10 @@
 #include "heuristics/filter/forced_promotion.h"
 #include "heuristics/filter/heavy_piece_line.h"
 #include "heuristics/filter/lone_black_figure_capture.h"
+#include "heuristics/filter/moved_figure_safety.h"
 #include "heuristics/filter/no_move_precalc_probe.h"
 #include "heuristics/filter/queen_against_rooks_black_half.h"
+#include "heuristics/filter/two_rooks_corner.h"
 #include "heuristics/filter/white_figure_capture_tests.h"
 #include "heuristics/filter/white_pawn_run.h"
 #include "move_test_helpers.h"
@@ -215,6 +217,55 @@ TEST(WhitePawnRun, PushedPawnsWrappersAndPassedPawns) {
       {"e3 with nothing beside its way", "k7/8/8/8/8/4P3/8/K7 w", 5, passed("e6"), true},
       {"a Black pawn between", "k7/8/8/4p3/8/4P3/8/K7 w", 5, passed("e6"), false},
   });
+}
+
+TEST(WhiteFigureCapture, BlackTakesTheManOnTheSquareAndEveryCaptureIsMet) {
+  const auto takes = [](const char* square) {
+    return [square](TChessboard* b) { return CanBlackTakeFigureOn(b, Sq(square)); };
+  };
+  // After the king takes on d5, only the queen can give a check.
+  const auto allowsCheck = [](TChessboard* b) { return DoAllBlackCapturesOnSquareAllowCheck(b, Sq("d5")); };
+  RunCases({
+      {"the king takes an unguarded rook", "8/8/4k3/3R4/8/8/8/K7 b", 4, takes("d5"), true},
+      {"the White king guards it", "8/8/4k3/3R4/2K5/8/8/8 b", 4, takes("d5"), false},
+      {"a knight takes the guarded rook", "8/8/4k3/3R4/2K5/4n3/8/8 b", 4, takes("d5"), true},
+      {"the only taker is pinned", "4k3/8/4n3/8/3R4/8/8/K3R3 b", 4, takes("d4"), false},
+      {"a knight takes with no check", "8/8/4k3/1n6/8/2R5/8/K7 b", 4, takes("c3"), true},
+      {"in check from elsewhere only the king may take", "8/8/4k3/1n6/8/2R5/8/K3R3 b", 4, takes("c3"), false},
+      {"in check, the king takes beside it", "8/8/4k3/3N4/8/8/8/K3R3 b", 4, takes("d5"), true},
+      {"in check, the checker's line runs on through the king", "8/8/3Bk2R/8/8/8/8/K7 b", 4, takes("d6"), false},
+      {"the queen checks after Kxd5", "8/8/4k3/3R4/8/8/7Q/K7 b", 4, allowsCheck, true},
+      {"no check after Kxd5", "8/8/4k3/3R4/8/8/8/K7 b", 4, allowsCheck, false},
+      {"no capture on d5 to meet", "8/8/8/3R4/8/8/8/K5k1 b", 4, allowsCheck, true},
+  });
+  // With no ply left Kxd5 cannot be made, so it is not met.
+  TRootBoard exhausted("8/8/4k3/3R4/8/8/7Q/K7 b", 4);
+  ASSERT_TRUE(exhausted.IsSetUp());
+  exhausted->m_usPliesLeft = 0;
+  EXPECT_FALSE(allowsCheck(exhausted.get()));
+}
+
+TEST(TwoRooksCorner, TheRankAndTheFileOfMirroredPositionsAgree) {
+  // The rook a6 reaches a8 beside the king's corner; across the a1-h8
+  // diagonal the rook f1 reaches h1.
+  TRootBoard ranks("8/7k/R7/8/8/8/8/K7 w");
+  TRootBoard files("6k1/8/8/8/8/8/8/K4R2 w");
+  ASSERT_TRUE(ranks.IsSetUp());
+  ASSERT_TRUE(files.IsSetUp());
+  std::uint8_t chosen = NO_SQUARE;
+  EXPECT_EQ(FindRookCornerRank(ranks.get(), &chosen), 7);
+  EXPECT_EQ(chosen, Sq("a6"));
+  chosen = NO_SQUARE;
+  EXPECT_EQ(FindRookCornerFile(ranks.get(), &chosen), NO_SQUARE);
+  EXPECT_EQ(FindRookCornerFile(files.get(), &chosen), 7);
+  EXPECT_EQ(chosen, Sq("f1"));
+  chosen = NO_SQUARE;
+  EXPECT_EQ(FindRookCornerRank(files.get(), &chosen), NO_SQUARE);
+  // A rook already on the king's edge line names it.
+  TRootBoard onEdge("R7/7k/8/8/8/8/8/K7 w");
+  ASSERT_TRUE(onEdge.IsSetUp());
+  EXPECT_EQ(FindRookCornerRank(onEdge.get(), &chosen), 7);
+  EXPECT_EQ(chosen, NO_SQUARE);
 }
 
 TEST(SmallBoardTests, CapturesLinesAndTheBlackHalf) {

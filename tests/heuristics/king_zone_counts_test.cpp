@@ -87,6 +87,13 @@ TEST(KingZoneCountsTests, FlightSquares) {
   EXPECT_EQ(CountKingFlightSquaresAt(corner.get(), 0, 7), 3);
   EXPECT_EQ(CountBlackKingOuterFlightSquares(corner.get()), 5);
   EXPECT_EQ(CountBlackKingFlightsKingLifted(corner.get()), 3);
+  EXPECT_EQ(CountBlackKingInnerFlightsKingLifted(corner.get()), 1);  // b7 only
+  // On the edge the flights along it are not inner ones; a guarded one
+  // counts in neither.
+  TRootBoard edge("4k3/8/8/8/8/8/8/3RK3 w");
+  ASSERT_TRUE(edge.IsSetUp());
+  EXPECT_EQ(CountBlackKingFlightsKingLifted(edge.get()), 3);
+  EXPECT_EQ(CountBlackKingInnerFlightsKingLifted(edge.get()), 2);  // e7 and f7
 }
 
 TEST(KingZoneCountsTests, FlightsWithoutAListedRookKeepTheListOrder) {

@@ -232,3 +232,16 @@ bool WhiteKingHasFlightSquareScan(TChessboard* board) {
   }
   return false;
 }
+
+int CountBlackKingInnerFlightsKingLifted(TChessboard* board) {
+  const int king = board->BlackKingSquare();
+  const TSquareLift lifted(board, king);
+  int inner = 0;
+  for (int df = -1; df <= 1; ++df)
+    for (int dr = -1; dr <= 1; ++dr) {
+      const int f = FileOf(king) + df, r = RankOf(king) + dr;
+      if ((df == 0 && dr == 0) || f < 1 || f > 6 || r < 1 || r > 6) continue;
+      if (!IsBlack(board->m_ucSquares[SquareAt(f, r)]) && !IsSquareAttackedByWhite(board, f, r)) ++inner;
+    }
+  return inner;
+}

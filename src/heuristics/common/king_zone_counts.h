@@ -70,3 +70,5 @@ std::uint8_t CountBlackKingOuterFlightSquares(TChessboard* board);
 // With the White king off: some square next to it holds no White man and
 // Black does not attack it.
 bool WhiteKingHasFlightSquareScan(TChessboard* board);
+// CountBlackKingFlightsKingLifted's flights inside the board's inner 6 x 6 squares.
+int CountBlackKingInnerFlightsKingLifted(TChessboard* board);

@@ -10,6 +10,7 @@
 #include "board/pins_and_exposure.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
+#include "heuristics/filter/white_figure_capture_tests.h"
 #include "predicates/side_move_lists.h"
 #include "predicates/special_heuristic_services.h"
 #include "predicates/white_pin_freeze.h"
@@ -82,20 +83,6 @@ bool CanKingCatch(TChessboard* b, int p, int s, int t) {
   return false;
 }
 
-bool DoesCaptureStand(TChessboard* child, int p) {
-  const int pf = FileOf(p), pr = RankOf(p);
-  const bool besideKing = KingDistance(child->BlackKingSquare(), p) == 1;
-  const std::int8_t checker = child->m_cBlackKingChecker;
-  if (checker != CHECKER_NONE && checker != p) {
-    if (!besideKing) return true;
-    const TSquareLift lift(child, child->BlackKingSquare());
-    return IsSquareAttackedByWhiteScanning(child, pf, pr);
-  }
-  if (besideKing && !IsSquareAttackedByWhite(child, pf, pr)) return false;
-  std::uint8_t attacker = 0;
-  return !FindUnpinnedBlackAttacker(child, pf, pr, &attacker);
-}
-
 bool CanFigureCatch(TChessboard* b, int p, int s, int t) {
   if (t <= 1) return CanFigureTakePawnNow(b, p, s);
   TMove moves[MAX_MOVES];
@@ -107,7 +94,7 @@ bool CanFigureCatch(TChessboard* b, int p, int s, int t) {
     TMove move = moves[i];
     if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
     if (move.m_ucTo == p) {
-      if (DoesCaptureStand(child, p)) return true;
+      if (!CanBlackTakeFigureOn(child, p)) return true;
     } else if (CanWhiteManCatchBlackPawn(child, p, move.m_ucTo, t - 1)) {
       return true;
     }

@@ -247,40 +247,14 @@ bool LeavesKeyLine(const TFilterCall& call, TMove move) {
 
 // Step 4: a hint or the expected move; true when the candidate is done.
 bool ApplyHints(TFilterCall& call, TCandidateScore& c, std::uint8_t& byte, bool& mark) {
-  if (call.m_ucHintOffset == 0) return false;
-  if (call.m_bHintsPresent) {
-    const TSortIndication* hint = FindHintForCandidate(call.m_pBoard, c.C, c.m_Move, call.m_shMoveNumber);
-    if (hint != nullptr) {
-      const THintAnswer answer = ReadHint(*hint);
-      switch (answer.m_Effect) {
-        case THintEffect::Forbidden:
-          byte = SCORE_HIGHEST;
-          call.m_bHintFound = true;
-          mark = false;
-          return true;
-        case THintEffect::Best:
-          byte = SCORE_BEST;
-          call.m_bHintFound = true;
-          mark = true;
-          return true;
-        case THintEffect::Letters:
-          byte =
-              static_cast<std::uint8_t>(std::clamp(HintLetterMaximum(call.m_pBoard) + 1 - answer.m_iLetters, 0, 253));
-          call.m_bHintFound = true;
-          mark = true;
-          return true;
-        case THintEffect::None:
-          break;
-      }
-    }
-  }
-  if (MatchesExpectedMove(call.m_pBoard, c.m_Move)) {
-    byte = SCORE_BEST;
-    call.m_bHintFound = true;
-    mark = true;
-    return true;
-  }
-  return false;
+  const THintAnswer answer = FindCandidateHint(call, c.C, c.m_Move);
+  if (answer.m_Effect == THintEffect::None) return false;
+  mark = answer.m_Effect != THintEffect::Forbidden;
+  if (answer.m_Effect == THintEffect::Letters)
+    byte = static_cast<std::uint8_t>(std::clamp(HintLetterMaximum(call.m_pBoard) + 1 - answer.m_iLetters, 0, 253));
+  else
+    byte = mark ? SCORE_BEST : SCORE_HIGHEST;
+  return true;
 }
 
 // Step 7: the base formula, W from R.

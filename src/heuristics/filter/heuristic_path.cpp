@@ -31,36 +31,13 @@ bool IsStoppedForEveryThread(const TChessboard* board) {
 // Steps 6 and 7 of a candidate: a hint record or the expected move gives
 // it a fixed byte.
 bool FindHintByte(TFilterCall& call, const THeuristicCandidate& c, std::uint8_t& byte) {
-  if (call.m_ucHintOffset == 0) return false;
-  TChessboard* N = call.m_pBoard;
-  if (call.m_bHintsPresent) {
-    const TSortIndication* hint = FindHintForCandidate(N, c.C, c.m_Move, call.m_shMoveNumber);
-    if (hint != nullptr) {
-      const THintAnswer answer = ReadHint(*hint);
-      switch (answer.m_Effect) {
-        case THintEffect::Forbidden:
-          byte = HEURISTIC_NOT_LOST;
-          call.m_bHintFound = true;
-          return true;
-        case THintEffect::Best:
-          byte = HEURISTIC_HINT;
-          call.m_bHintFound = true;
-          return true;
-        case THintEffect::Letters:
-          byte = static_cast<std::uint8_t>(HEURISTIC_HINT + HintLetterMaximum(N) + 1 - answer.m_iLetters);
-          call.m_bHintFound = true;
-          return true;
-        case THintEffect::None:
-          break;
-      }
-    }
-  }
-  if (MatchesExpectedMove(N, c.m_Move)) {
-    byte = HEURISTIC_HINT;
-    call.m_bHintFound = true;
-    return true;
-  }
-  return false;
+  const THintAnswer answer = FindCandidateHint(call, c.C, c.m_Move);
+  if (answer.m_Effect == THintEffect::None) return false;
+  if (answer.m_Effect == THintEffect::Letters)
+    byte = static_cast<std::uint8_t>(HEURISTIC_HINT + HintLetterMaximum(call.m_pBoard) + 1 - answer.m_iLetters);
+  else
+    byte = answer.m_Effect == THintEffect::Forbidden ? HEURISTIC_NOT_LOST : HEURISTIC_HINT;
+  return true;
 }
 
 // Steps 2 to 9 for one candidate: its score byte. The kept count falls for

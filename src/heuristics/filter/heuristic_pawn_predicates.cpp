@@ -6,6 +6,7 @@
 
 #include "board/attacker_list_variants.h"
 #include "board/attacker_lists.h"
+#include "board/black_pawn_takers.h"
 #include "board/pins_and_exposure.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
@@ -177,14 +178,7 @@ int RateWhiteKnightAgainstBlackPawns(const TChessboard* board, int knight, int p
 }
 
 bool CanBlackPawnTakeOnSquare(const TChessboard* board, int s) {
-  if (RankOf(s) >= 6 || board->m_ucFigureCounts[FC_BLACK_PAWNS] == 0) return false;
-  for (const int df : {-1, 1}) {
-    const int f = FileOf(s) + df;
-    if (f < 0 || f > 7) continue;
-    const int p = SquareAt(f, RankOf(s) + 1);
-    if (board->m_ucSquares[p] == BLACK_PAWN && PinRuleAllowsBlackMove(board, p, s)) return true;
-  }
-  return false;
+  return SomeBlackPawnTakingOnPasses(board, s, [board, s](int p) { return PinRuleAllowsBlackMove(board, p, s); });
 }
 
 void CollectBlackPassedPawns(const TChessboard* board, const TShortSquareList* in, TShortSquareList* out) {

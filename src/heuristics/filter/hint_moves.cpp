@@ -39,3 +39,15 @@ std::uint8_t HintLetterMaximum(const TChessboard* node) {
   return problem != nullptr && problem->m_SearchSortIndications ? problem->m_SearchSortIndications->m_ucLetterMaximum
                                                                 : 0;
 }
+
+THintAnswer FindCandidateHint(TFilterCall& call, TChessboard* child, TMove move) {
+  if (call.m_ucHintOffset == 0) return {};
+  THintAnswer answer{};
+  if (call.m_bHintsPresent) {
+    const TSortIndication* hint = FindHintForCandidate(call.m_pBoard, child, move, call.m_shMoveNumber);
+    if (hint != nullptr) answer = ReadHint(*hint);
+  }
+  if (answer.m_Effect == THintEffect::None && MatchesExpectedMove(call.m_pBoard, move)) answer = {THintEffect::Best, 0};
+  if (answer.m_Effect != THintEffect::None) call.m_bHintFound = true;
+  return answer;
+}

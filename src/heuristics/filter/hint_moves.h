@@ -6,6 +6,7 @@
 
 #include "board/chessboard.h"
 #include "board/move.h"
+#include "heuristics/filter/filter_call.h"
 #include "problem/sort_indications.h"
 
 // The first hint record of the call's move number, else of move number 0,
@@ -26,3 +27,8 @@ bool MatchesExpectedMove(const TChessboard* node, TMove move);
 
 // The letter maximum of the problem's hint map.
 std::uint8_t HintLetterMaximum(const TChessboard* node);
+
+// What fixes the candidate's byte at the call, where hints are in force:
+// the answer of its hint record, else Best for the expected move; None when
+// neither speaks. A hint found is marked on the call.
+THintAnswer FindCandidateHint(TFilterCall& call, TChessboard* child, TMove move);

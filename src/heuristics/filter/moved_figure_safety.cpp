@@ -86,6 +86,16 @@ bool IsSafeFromRecapture(TChessboard* board, int r) {
   return true;
 }
 
+// Every Black capture on the square, made on the child slot, is answered
+// (true with none); a doubtful one is not, nor any with no ply left.
+template <class TAnswered>
+bool IsEveryBlackCaptureOnSquareAnswered(TChessboard* after, int square, TAnswered answered) {
+  TMove captures[MAX_MOVES];
+  const int n = ListBlackMovesToSquare(after, square, captures);
+  if (n > 0 && after->m_usPliesLeft == 0) return false;
+  return !SomeListedBlackMoveEscapes(after, captures, n, [&answered](TChessboard* child) { return !answered(child); });
+}
+
 }  // namespace
 
 bool HasNoFixedObstacleBelow(TChessboard* board, int file, int rank) {
@@ -147,18 +157,9 @@ bool AreAllBlackCapturesOnSquareAnswered(TChessboard* after, int square) {
   // Step 2: at most one mobile Black figure.
   if (!AtMostMobileBlackFigures(after, 1)) return false;
   // Step 3: every capture answered.
-  TMove captures[MAX_MOVES];
-  const int n = ListBlackMovesToSquare(after, square, captures);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(after);
-    if (child == nullptr) return false;
-    TMove capture = captures[i];
-    const std::uint8_t made = MakeBlackMove(child, capture, false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL) return false;
+  return IsEveryBlackCaptureOnSquareAnswered(after, square, [square](TChessboard* child) {
     TMove recaptures[MAX_MOVES];
     const int m = ListWhiteMovesToSquare(child, square, recaptures);
-    if (m == 0) return false;
     bool answered = false;
     for (int j = 0; j < m && !answered; ++j) {
       TChessboard* reply = CopyIntoChildSlot(child);
@@ -170,23 +171,13 @@ bool AreAllBlackCapturesOnSquareAnswered(TChessboard* after, int square) {
                  IsSafeFromRecapture(reply, square) && CollectBlackDefendersOfBlackKingZone(reply, nullptr) >= 3 &&
                  AtMostMobileBlackFigures(reply, 0);
     }
-    if (!answered) return false;
-  }
-  return true;
+    return answered;
+  });
 }
 
 bool DoAllBlackCapturesOnSquareAllowCheck(TChessboard* after, int square) {
-  TMove captures[MAX_MOVES];
-  const int n = ListBlackMovesToSquare(after, square, captures);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(after);
-    if (child == nullptr) return false;
-    TMove capture = captures[i];
-    const std::uint8_t made = MakeBlackMove(child, capture, false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL || !HasWhiteMoveGivingCheck(child)) return false;
-  }
-  return true;
+  return IsEveryBlackCaptureOnSquareAnswered(after, square,
+                                             [](TChessboard* child) { return HasWhiteMoveGivingCheck(child); });
 }
 
 void AssessMovedFigureSafety(TChessboard* before, TMoveEvaluation& e, TMove move, TChessboard* after) {

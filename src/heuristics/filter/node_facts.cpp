@@ -18,6 +18,7 @@
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
 #include "board/trapped_white_figures.h"
+#include "board/white_figure_trapped.h"
 #include "heuristics/common/heuristic_parameters.h"
 #include "heuristics/common/heuristic_settings_writer.h"
 #include "heuristics/common/key_white_figure_tracking.h"
@@ -217,7 +218,7 @@ void TryDynamicKeptBlockedSwitch(TFilterCall& call) {
 int CountTrappedWhiteFigures(TChessboard* board, TShortSquareList* list) {
   int n = 0;
   for (const int s : board_geometry::kAllSquares) {
-    if (!IsWhiteFigureTrapped(board, s)) continue;
+    if (!IsWhiteFigureTrapped(board, s, TTrappedQueens::Counted)) continue;
     ++n;
     if (list != nullptr) list->Add(static_cast<std::uint8_t>(s));
   }
@@ -256,17 +257,11 @@ bool IsFigureOnKingRouteStep(TChessboard* board, int s) {
 bool FindFigureMoveKeepingKingRoute(TChessboard* board, int s, TMove* out) {
   TMove moves[FIGURE_MOVE_ROOM];
   const int n = GenerateWhiteFigureMoves(board, s, moves);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove move = moves[i];
-    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
-    if ((ChooseWhiteKingApproachStep(child) & 0x80) == 0) {
-      *out = moves[i];
-      return true;
-    }
-  }
-  return false;
+  return SomeListedWhiteMovePasses(board, moves, n, [out](TChessboard* child, TMove move) {
+    if ((ChooseWhiteKingApproachStep(child) & 0x80) != 0) return false;
+    *out = move;
+    return true;
+  });
 }
 
 int CountBlackFiguresNearBlackKing(const TChessboard* board) {

@@ -5,6 +5,7 @@
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
+#include "board/square_scans.h"
 #include "board/trapped_white_figures.h"
 #include "heuristics/common/king_zone_counts.h"
 #include "heuristics/filter/endgame_classes.h"
@@ -44,17 +45,11 @@ TTerms TermsOf(TChessboard* b) {
 }
 
 int FirstWhiteBishop(const TChessboard* b) {
-  if (b->m_bWhiteListsValid) return b->m_ucWhiteBishops[0];
-  for (const int s : board_geometry::kAllSquares)
-    if (b->m_ucSquares[s] == WHITE_BISHOP) return s;
-  return NO_SQUARE;
+  return b->m_bWhiteListsValid ? b->m_ucWhiteBishops[0] : FirstSquareHolding(b, WHITE_BISHOP);
 }
 
 int FirstWhiteQueen(const TChessboard* b) {
-  if (b->m_bWhiteListsValid) return b->m_ucWhiteQueen;
-  for (const int s : board_geometry::kAllSquares)
-    if (b->m_ucSquares[s] == WHITE_QUEEN) return s;
-  return NO_SQUARE;
+  return b->m_bWhiteListsValid ? b->m_ucWhiteQueen : FirstSquareHolding(b, WHITE_QUEEN);
 }
 
 // Rule 17: a queen with other men.

@@ -55,19 +55,13 @@ bool SearchWhite(TChessboard* board, std::uint16_t depth, bool pawnRule, TMove* 
   TMove moves[MAX_MOVES];
   std::uint8_t n = ListWhiteMovesOfSide(board, moves);
   if (depth >= SORT_WHITE_FROM_DEPTH) n = WeighAndSortWhiteMovesMatesFirst(board, moves, n);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    if (MakeWhiteMove(child, moves[i]) == MAKE_MOVE_REFUSED) continue;
+  return SomeListedWhiteMovePasses(board, moves, n, [depth, pawnRule, found](TChessboard* child, TMove move) {
     bool won = IsQueenRookPositionWon(child) || DoesTargetMoveLeaveNoEscape(child) ||
                (pawnRule && IsQueenRookPawnPositionWon(child));
     if (!won && depth >= 2) won = EveryReplyLoses<TReplies>(child, depth);
-    if (won) {
-      if (found != nullptr) *found = moves[i];
-      return true;
-    }
-  }
-  return false;
+    if (won && found != nullptr) *found = move;
+    return won;
+  });
 }
 
 bool IsStopAimedAtThread(const TChessboard* board) {

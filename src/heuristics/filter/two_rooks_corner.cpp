@@ -4,6 +4,7 @@
 
 #include "board/board_geometry.h"
 #include "board/square_attacks.h"
+#include "board/square_scans.h"
 
 namespace {
 
@@ -13,10 +14,7 @@ int BlackMinorSquare(const TChessboard* b) {
   const TFigureCode code = b->m_ucFigureCounts[FC_BLACK_BISHOPS] > 0   ? BLACK_BISHOP
                            : b->m_ucFigureCounts[FC_BLACK_KNIGHTS] > 0 ? BLACK_KNIGHT
                                                                        : EMPTY;
-  if (code == EMPTY) return NO_SQUARE;
-  for (const int s : board_geometry::kAllSquares)
-    if (b->m_ucSquares[s] == code) return s;
-  return NO_SQUARE;
+  return code == EMPTY ? NO_SQUARE : FirstSquareHolding(b, code);
 }
 
 int WhiteMinorSquare(const TChessboard* b) {
@@ -30,8 +28,7 @@ std::vector<int> WhiteRooks(const TChessboard* b) {
     for (int i = 0; i < std::min<int>(b->m_ucFigureCounts[FC_WHITE_ROOKS], 2); ++i)
       rooks.push_back(b->m_ucWhiteRooks[i]);
   } else {
-    for (const int s : board_geometry::kAllSquares)
-      if (b->m_ucSquares[s] == WHITE_ROOK) rooks.push_back(s);
+    for (const int s : SquaresHolding(b, WHITE_ROOK)) rooks.push_back(s);
   }
   return rooks;
 }
@@ -54,6 +51,43 @@ bool BishopReaches(const TChessboard* b, int bf, int br, int f, int r) {
   return IsClear(b, SquareAt(bf, br), SquareAt(f, r), NO_SQUARE, NO_SQUARE);
 }
 
+// The rank (or file) by the Black king's corner that a White rook holds or
+// can take: the king's own line when the Black minor stands on it; an edge
+// line a rook within one of the king's line stands on; else the edge line
+// a rook other than *chosen (which it then becomes) reaches unattacked, the
+// way from the king's line to it clear.
+enum class TLineAxis : std::uint8_t { Rank, File };
+
+template <TLineAxis Axis>
+std::uint8_t FindRookCornerLine(const TChessboard* board, std::uint8_t* chosen) {
+  constexpr bool kRanks = Axis == TLineAxis::Rank;
+  const auto line = [](int s) { return kRanks ? RankOf(s) : FileOf(s); };
+  const auto across = [](int s) { return kRanks ? FileOf(s) : RankOf(s); };
+  const auto on = [](int lineIndex, int acrossIndex) {
+    return kRanks ? SquareAt(acrossIndex, lineIndex) : SquareAt(lineIndex, acrossIndex);
+  };
+  const int kl = kRanks ? board->m_cBlackKingRank : board->m_cBlackKingFile;
+  const int ka = kRanks ? board->m_cBlackKingFile : board->m_cBlackKingRank;
+  const int minor = BlackMinorSquare(board);
+  if (minor != NO_SQUARE && line(minor) == kl) return static_cast<std::uint8_t>(kl);
+  for (const int rook : WhiteRooks(board)) {
+    const int rl = line(rook);
+    if (std::abs(kl - rl) > 1) continue;
+    if (rl == 0 || rl == 7) return static_cast<std::uint8_t>(rl);
+    if (rook == *chosen) continue;
+    const int edge = kl < 2 ? 0 : kl > 5 ? 7 : -1;
+    if (edge < 0) continue;
+    const int landing = on(edge, across(rook));
+    if (IsClear(board, rook, landing, NO_SQUARE, NO_SQUARE) &&
+        IsClear(board, on(edge, ka), landing, NO_SQUARE, NO_SQUARE) &&
+        !IsSquareAttackedByBlackWithoutKing(board, FileOf(landing), RankOf(landing))) {
+      *chosen = static_cast<std::uint8_t>(rook);
+      return static_cast<std::uint8_t>(edge);
+    }
+  }
+  return NO_SQUARE;
+}
+
 }  // namespace
 
 int CountRooksCuttingOffBlackKing(TChessboard* board) {
@@ -61,8 +95,7 @@ int CountRooksCuttingOffBlackKing(TChessboard* board) {
   const int king = board->BlackKingSquare();
   const int whiteMinor = WhiteMinorSquare(board), blackMinor = BlackMinorSquare(board);
   int count = 0;
-  for (const int s : board_geometry::kAllSquares) {
-    if (board->m_ucSquares[s] != WHITE_ROOK) continue;
+  for (const int s : SquaresHolding(board, WHITE_ROOK)) {
     const int rf = FileOf(s), rr = RankOf(s);
     bool open = false;
     if (std::abs(rf - kf) <= 1)
@@ -89,56 +122,17 @@ bool IsTwoRooksAgainstMinorInCorner(TChessboard* board) {
 }
 
 std::uint8_t FindRookCornerRank(const TChessboard* board, std::uint8_t* chosen) {
-  const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
-  const int minor = BlackMinorSquare(board);
-  if (minor != NO_SQUARE && RankOf(minor) == kr) return static_cast<std::uint8_t>(kr);
-  for (const int rook : WhiteRooks(board)) {
-    const int rf = FileOf(rook), rr = RankOf(rook);
-    if (std::abs(kr - rr) > 1) continue;
-    if (rr == 0 || rr == 7) return static_cast<std::uint8_t>(rr);
-    if (rook == *chosen) continue;
-    const int edge = kr < 2 ? 0 : kr > 5 ? 7 : -1;
-    if (edge < 0) continue;
-    const int landing = SquareAt(rf, edge);
-    if (IsClear(board, rook, landing, NO_SQUARE, NO_SQUARE) &&
-        IsClear(board, SquareAt(kf, edge), landing, NO_SQUARE, NO_SQUARE) &&
-        !IsSquareAttackedByBlackWithoutKing(board, rf, edge)) {
-      *chosen = static_cast<std::uint8_t>(rook);
-      return static_cast<std::uint8_t>(edge);
-    }
-  }
-  return NO_SQUARE;
+  return FindRookCornerLine<TLineAxis::Rank>(board, chosen);
 }
 
 std::uint8_t FindRookCornerFile(const TChessboard* board, std::uint8_t* chosen) {
-  const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
-  const int minor = BlackMinorSquare(board);
-  if (minor != NO_SQUARE && FileOf(minor) == kf) return static_cast<std::uint8_t>(kf);
-  for (const int rook : WhiteRooks(board)) {
-    const int rf = FileOf(rook), rr = RankOf(rook);
-    if (std::abs(kf - rf) > 1) continue;
-    if (rf == 0 || rf == 7) return static_cast<std::uint8_t>(rf);
-    if (rook == *chosen) continue;
-    const int edge = kf < 2 ? 0 : kf > 5 ? 7 : -1;
-    if (edge < 0) continue;
-    const int landing = SquareAt(edge, rr);
-    if (IsClear(board, rook, landing, NO_SQUARE, NO_SQUARE) &&
-        IsClear(board, SquareAt(edge, kr), landing, NO_SQUARE, NO_SQUARE) &&
-        !IsSquareAttackedByBlackWithoutKing(board, edge, rr)) {
-      *chosen = static_cast<std::uint8_t>(rook);
-      return static_cast<std::uint8_t>(edge);
-    }
-  }
-  return NO_SQUARE;
+  return FindRookCornerLine<TLineAxis::File>(board, chosen);
 }
 
 int CountMinorPieceCornerLines(const TChessboard* board, int cornerFile, int cornerRank) {
   const std::uint8_t* fc = board->m_ucFigureCounts;
   const auto first = [&](TFigureCode code, std::uint8_t listed) {
-    if (board->m_bWhiteListsValid) return static_cast<int>(listed);
-    for (const int s : board_geometry::kAllSquares)
-      if (board->m_ucSquares[s] == code) return s;
-    return static_cast<int>(NO_SQUARE);
+    return board->m_bWhiteListsValid ? static_cast<int>(listed) : FirstSquareHolding(board, code);
   };
   if (fc[FC_WHITE_BISHOPS] == 0) {
     const int knight = first(WHITE_KNIGHT, board->m_ucWhiteKnights[0]);

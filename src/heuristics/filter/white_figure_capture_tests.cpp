@@ -6,8 +6,6 @@
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
 
-namespace {
-
 bool CanBlackTakeFigureOn(TChessboard* b, int p) {
   const int f = FileOf(p), r = RankOf(p);
   const bool besideKing = KingDistance(b->BlackKingSquare(), p) == 1;
@@ -21,6 +19,8 @@ bool CanBlackTakeFigureOn(TChessboard* b, int p) {
   std::uint8_t attacker = 0;
   return FindUnpinnedBlackAttacker(b, f, r, &attacker);
 }
+
+namespace {
 
 // The White figures in the order the tests take them: from the White lists
 // while they are valid (the queen first), else by square.

@@ -5,6 +5,10 @@
 
 #include "board/chessboard.h"
 
+// Black can take the White man on `square` now: by the king when White does
+// not guard the square (only the king, when another man checks it), or by
+// a Black man that may legally take.
+bool CanBlackTakeFigureOn(TChessboard* board, int square);
 // Some White bishop, rook, queen or knight can be taken by Black now: by
 // the Black king when White does not guard it (only the king, when another
 // man checks it), or by a Black man that may legally take.

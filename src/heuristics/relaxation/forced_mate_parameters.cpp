@@ -8,7 +8,8 @@
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
-#include "board/trapped_figure_counts.h"
+#include "board/trapped_white_figures.h"
+#include "board/white_figure_trapped.h"
 #include "heuristics/common/choice_material_predicates.h"
 #include "heuristics/common/heuristic_parameters.h"
 #include "heuristics/common/heuristic_settings_writer.h"
@@ -300,7 +301,7 @@ bool SuitsForcedMateWithOtherHeuristics(TChessboard* board, std::int16_t whiteMa
   const int f = n.whiteFigures();
   if (f - CountTrappedWhiteFigures(board) > 2) return false;
   if (blackKingFlights >= 2) {
-    const int trapped = CountTrappedWhiteFiguresOfKinds<false>(board);
+    const int trapped = CountTrappedWhiteFiguresOnBoard(board, TTrappedQueens::LeftOut);
     const int near = KingDistance(board->WhiteKingSquare(), board->BlackKingSquare()) <= 2 ? 1 : 0;
     if (near + f - trapped <= 1) return false;
   }

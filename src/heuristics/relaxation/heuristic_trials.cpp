@@ -18,7 +18,6 @@
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
-#include "board/square_lift.h"
 #include "board/white_pass.h"
 #include "heuristics/common/black_figures_with_safe_move.h"
 #include "heuristics/common/heuristic_parameters.h"
@@ -194,17 +193,7 @@ bool IsLoneRookWithInnerFlights(TChessboard* board, int g) {
     const TFigureCode code = board->m_ucSquares[s];
     if (IsBlack(code) && code != BLACK_KING && KindOf(code) != KIND_PAWN && !listed(s)) return false;
   }
-  const std::uint8_t flights = CountBlackKingFlightsKingLifted(board);
-  const int king = board->BlackKingSquare();
-  const TSquareLift lifted(board, king);
-  int inner = 0;
-  for (int df = -1; df <= 1; ++df)
-    for (int dr = -1; dr <= 1; ++dr) {
-      const int f = FileOf(king) + df, r = RankOf(king) + dr;
-      if ((df == 0 && dr == 0) || f < 1 || f > 6 || r < 1 || r > 6) continue;
-      if (!IsBlack(board->m_ucSquares[SquareAt(f, r)]) && !IsSquareAttackedByWhite(board, f, r)) ++inner;
-    }
-  return flights == inner;
+  return CountBlackKingFlightsKingLifted(board) == CountBlackKingInnerFlightsKingLifted(board);
 }
 
 }  // namespace

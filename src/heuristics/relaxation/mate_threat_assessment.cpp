@@ -6,8 +6,8 @@
 #include "board/make_black_move.h"
 #include "board/search_context.h"
 #include "board/square_lift.h"
-#include "board/trapped_figure_counts.h"
 #include "board/trapped_white_figures.h"
+#include "board/white_figure_trapped.h"
 #include "board/white_pass.h"
 #include "heuristics/common/king_shelter_tests.h"
 #include "heuristics/common/king_zone_attack_balance.h"
@@ -261,7 +261,7 @@ std::uint16_t AssessForcedMateByMaterialAndThreats(TChessboard* board, std::int1
   bool oneFlightRule = flights == 1;
   if (flights >= 2) {
     if (n.wq + n.wr - CountTrappedRooks(board) == 1 && CountWhiteFiguresWithinThreeOfBlackKing(board) < 3 &&
-        CountWhiteMen(board) > 3 && f - CountTrappedWhiteFiguresOfKinds<true>(board) > 1)
+        CountWhiteMen(board) > 3 && f - CountTrappedWhiteFiguresOnBoard(board, TTrappedQueens::Counted) > 1)
       return RAW_ONE;
     oneFlightRule = true;
   }

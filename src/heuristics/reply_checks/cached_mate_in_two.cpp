@@ -24,13 +24,7 @@ bool EveryReplyMatedInOne(TChessboard* child) {
 }
 
 bool AnyCandidateMates(TChessboard* board, const TMove* moves, int count) {
-  for (int i = 0; i < count; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove move = moves[i];
-    if (MakeWhiteMove(child, move) != MAKE_MOVE_REFUSED && EveryReplyMatedInOne(child)) return true;
-  }
-  return false;
+  return SomeListedWhiteMovePasses(board, moves, count, [](TChessboard* child) { return EveryReplyMatedInOne(child); });
 }
 
 }  // namespace

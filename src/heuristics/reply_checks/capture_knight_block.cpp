@@ -8,14 +8,13 @@
 #include "board/board_geometry.h"
 #include "board/line_rights.h"
 #include "board/square_attacks.h"
+#include "board/square_scans.h"
 #include "heuristics/reply_checks/king_zone_counters.h"
 #include "heuristics/reply_checks/reply_check_blocks.h"
 
 namespace reply_checks {
 
 namespace {
-
-constexpr int kNoSquare = 255;
 
 int EdgeDistanceOfLine(int line) { return line < 4 ? line : 7 - line; }
 bool IsSameHalf(int a, int b) { return (FileOf(a) < 4) == (FileOf(b) < 4); }
@@ -50,10 +49,7 @@ TBlockOutcome CheckCrossingKnights(TChessboard* b) {
 }
 
 int FirstWhiteRook(const TChessboard* b) {
-  if (b->m_bWhiteListsValid) return b->m_ucWhiteRooks[0];
-  for (const int s : board_geometry::kAllSquares)
-    if (b->m_ucSquares[s] == WHITE_ROOK) return s;
-  return kNoSquare;
+  return b->m_bWhiteListsValid ? b->m_ucWhiteRooks[0] : FirstSquareHolding(b, WHITE_ROOK);
 }
 
 TBlockOutcome CheckLoneKnightDistance(const TChessboard* b) {

@@ -8,6 +8,7 @@
 #include "board/square_lift.h"
 #include "heuristics/common/choice_position_predicates.h"
 #include "heuristics/reply_checks/capped_mate_searches.h"
+#include "heuristics/reply_checks/edge_check_deferral.h"
 #include "heuristics/reply_checks/edge_predicates.h"
 #include "heuristics/reply_checks/ext_edge_predicates.h"
 #include "heuristics/reply_checks/promotion_predicates.h"
@@ -20,8 +21,6 @@
 namespace reply_checks {
 
 namespace {
-
-constexpr std::uint8_t kDeferredMark = 0x20;
 
 const TChessboard* Up(const TChessboard* board, int plies) {
   for (; board != nullptr && plies > 0; --plies) board = board->m_pParent;
@@ -118,18 +117,8 @@ int OneMoreGain(TChessboard* b, int balance, int n) {
 TBlockOutcome Defer(TReplyCheckCall& call) {
   TChessboard* b = call.m_pBoard;
   const THeuristicSettings& s = HeuristicSettingsOf(b);
-  const int m = s.m_usDeferCheckMoves;
-  if (m == 0 || s.m_ucRelaxOnCapturedFigures == 0) return TBlockOutcome::Doubtful;
-  if (s.m_bSkipDeferCheckIfNoBalanceChange && CountBlackOfficers(b) == 0 &&
-      (!s.m_bRelaxOnCapturedPawnsToo || BlackPawns(b) == 0)) {
-    const std::uint8_t pawn = FindHighestWhitePawn(b);
-    if (pawn == NO_SQUARE || RankOf(pawn) < 7 - m) return TBlockOutcome::Doubtful;
-  }
-  if (call.m_pReply != nullptr) {
-    call.Mark(kDeferredMark);
-    DeferEdgeChecks(StateOf(b).m_HeuristicLine.m_EdgeChecks, b->m_usPliesLeft, m);
-  }
-  return TBlockOutcome::Pass;
+  if (s.m_usDeferCheckMoves == 0 || s.m_ucRelaxOnCapturedFigures == 0) return TBlockOutcome::Doubtful;
+  return DeferEdgeObjection(call);
 }
 
 bool AreMateTestsSkipped(const TChessboard* b) {

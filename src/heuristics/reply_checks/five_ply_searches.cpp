@@ -1,6 +1,5 @@
 #include "heuristics/reply_checks/five_ply_searches.h"
 
-#include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/make_black_move.h"
 #include "board/make_move_result.h"
@@ -8,7 +7,7 @@
 #include "heuristics/reply_checks/forcing_second_moves.h"
 #include "heuristics/reply_checks/short_search_register.h"
 #include "predicates/side_move_lists.h"
-#include "predicates/white_captures.h"
+#include "predicates/white_capture_trials.h"
 #include "predicates/white_checking_moves.h"
 #include "search/mate_in_one.h"
 
@@ -55,13 +54,7 @@ bool HasForcingContinuation(TChessboard* board) {
   const auto mates = [](TChessboard* after, TMove move) { return SecondMoveMates<Form>(after, move); };
   if (SomeListedWhiteMovePasses(board, checks, count, mates)) return true;
   if constexpr (Form == TForm::ByChecks) return false;
-  for (const int square : board_geometry::kAllSquares) {
-    if (!IsWhite(board->m_ucSquares[square])) continue;
-    TMove captures[FIGURE_CAPTURES_CAPACITY];
-    const int n = GenerateWhiteCaptures(board, square, captures);
-    if (SomeListedWhiteMovePasses(board, captures, n, mates)) return true;
-  }
-  return false;
+  return SomeWhiteCapturePasses(board, mates);
 }
 
 // The first move made on `child`.

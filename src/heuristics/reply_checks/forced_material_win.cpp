@@ -31,22 +31,15 @@ int PromotionValue(TMove move, int cost) {
 }
 
 bool WhiteStep(TChessboard* board, int plies, int balance, TMaterialWinAccept accept) {
-  TMove moves[MAX_MOVES];
-  const int n = ListWhiteMovesOfSide(board, moves);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    const int gain = ValueOfMan(board->m_ucSquares[moves[i].m_ucTo]) + PromotionValue(moves[i], kWhitePromotionCost);
-    TMove move = moves[i];
-    if (MakeWhiteMove(child, move) != MAKE_MOVE_MADE) continue;
+  return SomeWhiteMovePasses(board, [board, plies, balance, accept](TChessboard* child, TMove move) {
+    const int gain = ValueOfMan(board->m_ucSquares[move.m_ucTo]) + PromotionValue(move, kWhitePromotionCost);
     const int ahead = balance + gain;
     if (ahead >= kWinningMargin) {
       const int back = std::max<int>(BestBlackPromotionGain(child), BestBlackCaptureGain(child));
       if (ahead - back >= kWinningMargin && accept(child)) return true;
     }
-    if (plies > 1 && CanWhiteWinMaterialByForce(child, plies - 1, ahead, accept)) return true;
-  }
-  return false;
+    return plies > 1 && CanWhiteWinMaterialByForce(child, plies - 1, ahead, accept);
+  });
 }
 
 bool BlackStep(TChessboard* board, int plies, int balance, TMaterialWinAccept accept) {

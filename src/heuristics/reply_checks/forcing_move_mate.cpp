@@ -9,7 +9,7 @@
 #include "heuristics/reply_checks/forcing_second_moves.h"
 #include "predicates/black_king_flight_map.h"
 #include "predicates/side_move_lists.h"
-#include "predicates/white_captures.h"
+#include "predicates/white_capture_trials.h"
 #include "predicates/white_checking_moves.h"
 
 namespace reply_checks {
@@ -120,13 +120,7 @@ bool IsWhiteMateInTwoByForcingMove(TChessboard* board) {
   }
   // Step 4: the captures that form a battery or a pin.
   if (board->m_usPliesLeft <= 1) return false;
-  for (const int square : board_geometry::kAllSquares) {
-    if (!IsWhite(board->m_ucSquares[square])) continue;
-    TMove captures[FIGURE_CAPTURES_CAPACITY];
-    const int n = GenerateWhiteCaptures(board, square, captures);
-    if (SomeListedWhiteMovePasses(board, captures, n, CaptureMates)) return true;
-  }
-  return false;
+  return SomeWhiteCapturePasses(board, CaptureMates);
 }
 
 }  // namespace reply_checks

@@ -114,6 +114,18 @@ TFigureOutcome ClearUnlessUndecided(const TMovedFigure& moved) {
   return moved.m_Call.m_bUndecided ? TFigureOutcome::Pass : TFigureOutcome::Clear;
 }
 
+std::optional<TFigureOutcome> ProbedOutcome(const TMovedFigure& moved, TProbe probe) {
+  switch (RunProbe(moved, probe)) {
+    case TProbeVerdict::Undecided:
+      return TFigureOutcome::Pass;
+    case TProbeVerdict::Found:
+      return ClearUnlessUndecided(moved);
+    case TProbeVerdict::NotFound:
+      break;
+  }
+  return std::nullopt;
+}
+
 }  // namespace kept_figures
 
 namespace {

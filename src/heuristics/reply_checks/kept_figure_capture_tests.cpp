@@ -61,32 +61,33 @@ bool PromotesAgainstAKnight(TChessboard* b, int x, int y, int m) {
   return true;
 }
 
-}  // namespace
-
-std::uint8_t ListWhiteCapturesOnSquare(const TChessboard* board, int square, TMove* out) {
-  const std::int8_t checker = board->m_cWhiteKingChecker;
+// The side's captures on the square by its unpinned men (none when its
+// king is checked from elsewhere); a pawn reaching the last rank becomes a
+// knight. Black's pawns include the capture-only one.
+template <bool White>
+std::uint8_t ListCapturesOnSquare(const TChessboard* board, int square, TMove* out) {
+  const std::int8_t checker = White ? board->m_cWhiteKingChecker : board->m_cBlackKingChecker;
   if (checker != CHECKER_NONE && checker != square) return 0;
   TAttackerList takers;
-  const int n = ListUnpinnedWhiteAttackers(board, FileOf(square), RankOf(square), takers);
+  const int n = White ? ListUnpinnedWhiteAttackers(board, FileOf(square), RankOf(square), takers)
+                      : ListUnpinnedBlackAttackers(board, FileOf(square), RankOf(square), takers);
   for (int i = 0; i < n; ++i) {
     const int from = takers[i] & ATTACKER_SQUARE_MASK;
-    const bool promotes = board->m_ucSquares[from] == WHITE_PAWN && square >= A8;
+    const TFigureCode man = board->m_ucSquares[from];
+    const bool promotes = White ? man == WHITE_PAWN && square >= A8 : KindOf(man) == KIND_PAWN && square <= H1;
     out[i] = MakeMove(from, square, promotes ? KIND_KNIGHT : 0);
   }
   return static_cast<std::uint8_t>(n);
 }
 
+}  // namespace
+
+std::uint8_t ListWhiteCapturesOnSquare(const TChessboard* board, int square, TMove* out) {
+  return ListCapturesOnSquare<true>(board, square, out);
+}
+
 std::uint8_t ListBlackRecapturesOnSquare(const TChessboard* board, int square, TMove* out) {
-  const std::int8_t checker = board->m_cBlackKingChecker;
-  if (checker != CHECKER_NONE && checker != square) return 0;
-  TAttackerList takers;
-  const int n = ListUnpinnedBlackAttackers(board, FileOf(square), RankOf(square), takers);
-  for (int i = 0; i < n; ++i) {
-    const int from = takers[i] & ATTACKER_SQUARE_MASK;
-    const bool promotes = KindOf(board->m_ucSquares[from]) == KIND_PAWN && square <= H1;
-    out[i] = MakeMove(from, square, promotes ? KIND_KNIGHT : 0);
-  }
-  return static_cast<std::uint8_t>(n);
+  return ListCapturesOnSquare<false>(board, square, out);
 }
 
 bool CanWhiteTakeOnSquareKeepingPromotion(TChessboard* board, int square) {

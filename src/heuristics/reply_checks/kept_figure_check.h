@@ -4,6 +4,7 @@
 // kept-figure balance, the corner battery and the short mate probes.
 
 #include <cstdint>
+#include <optional>
 
 #include "heuristics/common/reply_check_call.h"
 
@@ -55,6 +56,9 @@ enum class TProbeVerdict : std::uint8_t { NotFound, Found, Undecided };
 TProbeVerdict RunProbe(const TMovedFigure& moved, TProbe probe);
 // A found mate: clear, or a pass once the undecided flag is set.
 TFigureOutcome ClearUnlessUndecided(const TMovedFigure& moved);
+// What a probe decides: a pass when undecided, a found mate read by
+// ClearUnlessUndecided; nothing when it found none.
+std::optional<TFigureOutcome> ProbedOutcome(const TMovedFigure& moved, TProbe probe);
 
 TFigureOutcome TestKeptRookOrQueen(const TMovedFigure& moved);
 TFigureOutcome TestKeptOtherFigure(const TMovedFigure& moved);

@@ -145,14 +145,11 @@ TDestinations ListBlackFigureDestinations(TChessboard* board, int square) {
       TChessboard* pass = MakeWhitePassOnChildSlot(board);
       return pass != nullptr ? ListBlackFigureDestinations(pass, square) : out;
     }
-    TMove evasions[MAX_MOVES];
-    const int n = ListWhiteMovesOfSide(board, evasions);
-    for (int i = 0; i < n; ++i) {
-      TChessboard* child = CopyIntoChildSlot(board);
-      if (child == nullptr) break;
-      TMove move = evasions[i];
-      if (MakeWhiteMove(child, move) != MAKE_MOVE_REFUSED) return ListBlackFigureDestinations(child, square);
-    }
+    // After the first evasion White can make.
+    SomeWhiteMovePasses(board, [&out, square](TChessboard* child) {
+      out = ListBlackFigureDestinations(child, square);
+      return true;
+    });
     return out;
   }
   TMove moves[FIGURE_MOVE_ROOM];

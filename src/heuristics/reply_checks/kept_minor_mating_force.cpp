@@ -21,22 +21,6 @@ constexpr int kFinalTestPlies = 7;
 constexpr std::uint16_t kForcedMateMoves = 4;
 constexpr int kNearKings = 3;
 
-// The flights of the lifted king inside the board's inner 6 x 6 squares.
-int InnerFlights(TChessboard* b) {
-  const int king = b->BlackKingSquare();
-  const TFigureCode code = b->m_ucSquares[king];
-  b->m_ucSquares[king] = EMPTY;
-  int n = 0;
-  for (int df = -1; df <= 1; ++df)
-    for (int dr = -1; dr <= 1; ++dr) {
-      const int f = FileOf(king) + df, r = RankOf(king) + dr;
-      if ((df == 0 && dr == 0) || f < 1 || f > 6 || r < 1 || r > 6) continue;
-      if (!IsBlack(b->m_ucSquares[SquareAt(f, r)]) && !IsSquareAttackedByWhite(b, f, r)) ++n;
-    }
-  b->m_ucSquares[king] = code;
-  return n;
-}
-
 // The probe that suits the attack: C when many White men bear on the zone
 // and Black has few pieces besides the kept ones, else A.
 TProbe AttackProbe(TChessboard* b) {
@@ -64,14 +48,7 @@ TFigureOutcome FinalTests(const TMovedFigure& moved) {
 // A probe whose found mate clears the check (unless undecided); an answer
 // 2 passes undecided; none goes to the final tests.
 TFigureOutcome ProbeOrFinal(const TMovedFigure& moved, TProbe probe) {
-  switch (RunProbe(moved, probe)) {
-    case TProbeVerdict::Undecided:
-      return TFigureOutcome::Pass;
-    case TProbeVerdict::Found:
-      return ClearUnlessUndecided(moved);
-    case TProbeVerdict::NotFound:
-      break;
-  }
+  if (const std::optional<TFigureOutcome> outcome = ProbedOutcome(moved, probe)) return *outcome;
   return FinalTests(moved);
 }
 
@@ -83,7 +60,7 @@ TFigureOutcome LowMarginPath(const TMovedFigure& moved, int v, bool captureCount
     const bool afterCapture = IsBlackKingOnTheEdge(b) && CapturedByWhitesLastMove(b) != EMPTY;
     return ProbeOrFinal(moved, afterCapture ? TProbe::A : TProbe::B);
   }
-  if (v > 0 && static_cast<std::int8_t>(CountWhiteOfficers(b)) > 1 && InnerFlights(b) <= 1) {
+  if (v > 0 && static_cast<std::int8_t>(CountWhiteOfficers(b)) > 1 && CountBlackKingInnerFlightsKingLifted(b) <= 1) {
     if (b->m_usPliesLeft <= 1 || WhiteKingHasLegalMove(b)) return TFigureOutcome::Pass;
   }
   if (IsMateByChecksWithSingleDefences(b)) return TFigureOutcome::Pass;

@@ -25,14 +25,7 @@ TFigureOutcome MateCheckA(const TMovedFigure& moved, int crowd) {
   if (crowd == 0 && CountWhiteFiguresWithinOneOfBlackKing(b) >= 2 && CountWhiteFiguresWithinTwoOfBlackKing(b) >= 3)
     return TFigureOutcome::Pass;
   if (IsMateByChecksWithSingleDefences(b)) return TFigureOutcome::Pass;
-  switch (RunProbe(moved, TProbe::A)) {
-    case TProbeVerdict::Undecided:
-      return TFigureOutcome::Pass;
-    case TProbeVerdict::Found:
-      return ClearUnlessUndecided(moved);
-    case TProbeVerdict::NotFound:
-      break;
-  }
+  if (const std::optional<TFigureOutcome> outcome = ProbedOutcome(moved, TProbe::A)) return *outcome;
   // Several queens near the king may still mate in three.
   if (b->m_usPliesLeft < kMateInThreePlies || WhiteQueens(b) < 2 || CountWhiteQueensReachingBlackKingZone(b) < 2 ||
       !IsWhiteMateInThree(b))
@@ -43,14 +36,7 @@ TFigureOutcome MateCheckA(const TMovedFigure& moved, int crowd) {
 TFigureOutcome MateCheckB(const TMovedFigure& moved) {
   TChessboard* b = moved.Board();
   if (IsMateByChecksAllowingRecapture(b)) return TFigureOutcome::Pass;
-  switch (RunProbe(moved, TProbe::B)) {
-    case TProbeVerdict::Undecided:
-      return TFigureOutcome::Pass;
-    case TProbeVerdict::Found:
-      return ClearUnlessUndecided(moved);
-    case TProbeVerdict::NotFound:
-      break;
-  }
+  if (const std::optional<TFigureOutcome> outcome = ProbedOutcome(moved, TProbe::B)) return *outcome;
   return IsMateByQuietThreatsWithSingleDefences(b) ? TFigureOutcome::Pass : TFigureOutcome::Refute;
 }
 

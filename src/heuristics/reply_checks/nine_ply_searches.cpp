@@ -1,6 +1,5 @@
 #include "heuristics/reply_checks/nine_ply_searches.h"
 
-#include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/make_black_move.h"
 #include "board/make_move_result.h"
@@ -10,7 +9,7 @@
 #include "heuristics/reply_checks/short_search_register.h"
 #include "predicates/side_move_lists.h"
 #include "predicates/special_heuristic_services.h"
-#include "predicates/white_captures.h"
+#include "predicates/white_capture_trials.h"
 #include "predicates/white_checking_moves.h"
 #include "predicates/white_moves_to_square.h"
 #include "search/black_reply_probes.h"
@@ -68,13 +67,9 @@ bool SecondMoveSucceeds(TChessboard* after, TMove move, bool capturableChecker) 
 }
 
 bool TrySecondMoves(TChessboard* board, const TMove* moves, int count, bool capturableChecker) {
-  for (int i = 0; i < count; ++i) {
-    TChessboard* after = CopyIntoChildSlot(board);
-    TMove move = moves[i];
-    if (MakeWhiteMove(after, move) != MAKE_MOVE_REFUSED && SecondMoveSucceeds(after, move, capturableChecker))
-      return true;
-  }
-  return false;
+  return SomeListedWhiteMovePasses(board, moves, count, [capturableChecker](TChessboard* after, TMove move) {
+    return SecondMoveSucceeds(after, move, capturableChecker);
+  });
 }
 
 // The board after Black's reply (White to move): a second move answers it.
@@ -88,13 +83,8 @@ bool HasSecondMove(TChessboard* board) {
   }
   const int n = GenerateWhiteCheckingMoves(board, moves);
   if (TrySecondMoves(board, moves, n, false)) return true;
-  for (const int square : board_geometry::kAllSquares) {
-    if (!IsWhite(board->m_ucSquares[square])) continue;
-    TMove captures[FIGURE_CAPTURES_CAPACITY];
-    const int c = GenerateWhiteCaptures(board, square, captures);
-    if (TrySecondMoves(board, captures, c, false)) return true;
-  }
-  return false;
+  return SomeWhiteCapturePasses(board,
+                                [](TChessboard* after, TMove move) { return SecondMoveSucceeds(after, move, false); });
 }
 
 // The one reply left for last, made again on a fresh copy: White takes the
@@ -104,12 +94,8 @@ bool IsDeferredReplyAnswered(TChessboard* child, TMove deferred) {
   if (after == nullptr || MakeBlackMove(after, deferred, false) != MAKE_MOVE_MADE) return false;
   TMove takes[MOVES_TO_SQUARE_CAPACITY];
   const int n = GenerateWhiteMovesToSquare(after, takes, deferred.m_ucTo);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* taken = CopyIntoChildSlot(after);
-    TMove take = takes[i];
-    if (MakeWhiteMove(taken, take) != MAKE_MOVE_REFUSED && AllBlackRepliesAllowMateInTwo(taken)) return true;
-  }
-  return false;
+  return SomeListedWhiteMovePasses(after, takes, n,
+                                   [](TChessboard* taken) { return AllBlackRepliesAllowMateInTwo(taken); });
 }
 
 TFirstMove JudgeFirstMove(TChessboard* child) {

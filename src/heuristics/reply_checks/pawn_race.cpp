@@ -5,7 +5,7 @@
 #include "board/make_move_result.h"
 #include "board/make_white_move.h"
 #include "predicates/side_move_lists.h"
-#include "predicates/white_captures.h"
+#include "predicates/white_capture_trials.h"
 
 namespace reply_checks {
 
@@ -35,18 +35,7 @@ bool CanWhiteWinByPawnRace(TChessboard* board) {
   if (black == 0) return HasPawnWithinReach(board);
   if (black > 1) return false;
   // Black's one man taken first.
-  TMove captures[FIGURE_CAPTURES_CAPACITY];
-  for (const int s : board_geometry::kAllSquares) {
-    if (!IsWhite(board->m_ucSquares[s])) continue;
-    const int n = GenerateWhiteCaptures(board, s, captures);
-    for (int i = 0; i < n; ++i) {
-      TChessboard* child = CopyIntoChildSlot(board);
-      if (child == nullptr) return false;
-      TMove capture = captures[i];
-      if (MakeWhiteMove(child, capture) != MAKE_MOVE_REFUSED && IsPawnRaceWonForWhite(child)) return true;
-    }
-  }
-  return false;
+  return SomeWhiteCapturePasses(board, [](TChessboard* child) { return IsPawnRaceWonForWhite(child); });
 }
 
 bool IsPawnRaceWonForWhite(const TChessboard* board) {

@@ -1,6 +1,7 @@
 #include "heuristics/reply_checks/per_reply_checks.h"
 
 #include "board/special_heuristic_bits.h"
+#include "heuristics/common/doubtful_check_nesting.h"
 #include "heuristics/common/king_zone_counts.h"
 #include "heuristics/reply_checks/closing_material_checks.h"
 #include "heuristics/reply_checks/reply_check_blocks.h"
@@ -46,23 +47,6 @@ constexpr TBlock kBlocks[] = {
     {SH_SEASNAKE, SH_SEASNAKE, CheckSeaSnake},
     {SH_SWEEPINGWHITEROOK, SH_SWEEPINGWHITEROOK, CheckSweepingWhiteRook},
     {SH_ONECOLORPLAYPOSSIBLE, SH_ONECOLORPLAYPOSSIBLE, CheckOneColourPlay},
-};
-
-// Raised while the checks (and the searches they start) run on the
-// thread, so that the moves log stays silent; lowered on every way out,
-// an exception included.
-class TPruningNesting {
- public:
-  explicit TPruningNesting(TChessboard* board)
-      : m_ucCounter(board->m_pSearchContext->m_State->m_Counters.m_ucDoubtfulCheckNesting) {
-    ++m_ucCounter;
-  }
-  ~TPruningNesting() { --m_ucCounter; }
-  TPruningNesting(const TPruningNesting&) = delete;
-  TPruningNesting& operator=(const TPruningNesting&) = delete;
-
- private:
-  std::uint8_t& m_ucCounter;
 };
 
 // The answer and, when the check decides against White, what decided.
@@ -111,7 +95,7 @@ std::uint8_t CheckReply(TChessboard* board, TMove* reply) {
   if (board->m_uiSpecialHeuristics == 0) return kNoObjection;
   TAnswer answer;
   {
-    TPruningNesting nesting(board);
+    const TDoubtfulCheckNesting nesting(board);
     answer = Judge(board, reply);
   }
   if constexpr (LogMoves) {

@@ -28,27 +28,20 @@ bool CanBlackHeavyPieceMove(TChessboard* b) {
 
 bool IsMateByQuietThreatsWithSingleDefences(TChessboard* board) {
   if (board->m_usPliesLeft <= 1) return false;
-  TMove moves[MAX_MOVES];
-  const int n = ListWhiteMovesOfSide(board, moves);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    TMove move = moves[i];
-    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
+  return SomeWhiteMovePasses(board, [board](TChessboard* child) {
     if (BlackKingHasFlightSquare(child, child->m_cBlackKingFile, child->m_cBlackKingRank) ||
         CanBlackHeavyPieceMove(child) || child->m_cBlackKingChecker != CHECKER_NONE || !ThreatensMateInOne(child))
-      continue;
+      return false;
     TMove defence{};
     const std::uint8_t a = FindSingleBlackDefenceMateInOne(child, &defence);
-    if (a == SINGLE_DEFENCE_NONE_OR_MANY) continue;
+    if (a == SINGLE_DEFENCE_NONE_OR_MANY) return false;
     if (a != SINGLE_DEFENCE_FOUND) return true;
     // A defence onto a square that held a man before White's move is not followed.
-    if (board->m_ucSquares[defence.m_ucTo] != EMPTY) continue;
+    if (board->m_ucSquares[defence.m_ucTo] != EMPTY) return false;
     TChessboard* after = CopyIntoChildSlot(child);
-    if (after != nullptr && MakeBlackMove(after, defence, false) == MAKE_MOVE_MADE &&
-        IsMateByQuietThreatsWithSingleDefences(after))
-      return true;
-  }
-  return false;
+    return after != nullptr && MakeBlackMove(after, defence, false) == MAKE_MOVE_MADE &&
+           IsMateByQuietThreatsWithSingleDefences(after);
+  });
 }
 
 }  // namespace reply_checks

@@ -8,6 +8,7 @@
 #include "heuristics/reply_checks/battery_and_retreat.h"
 #include "heuristics/reply_checks/capped_mate_searches.h"
 #include "heuristics/reply_checks/edge_block_forms.h"
+#include "heuristics/reply_checks/edge_check_deferral.h"
 #include "heuristics/reply_checks/edge_predicates.h"
 #include "heuristics/reply_checks/protected_contact_check.h"
 #include "heuristics/reply_checks/start_position_men.h"
@@ -17,8 +18,6 @@ namespace reply_checks {
 
 namespace {
 
-// The mark on a reply whose objection is deferred.
-constexpr std::uint8_t kDeferredMark = 0x20;
 constexpr std::uint16_t kSealPlies = 7;
 constexpr int kHeavyPiecesForQueenEdge = 3;
 
@@ -141,24 +140,6 @@ bool IsBlackQueenEnPrise(const TChessboard* b) {
   return false;
 }
 
-// Step 10: the objection put off for D moves; Doubtful when there is no
-// material left to change the balance, Pass when deferred.
-TBlockOutcome Defer(TReplyCheckCall& call) {
-  TChessboard* b = call.m_pBoard;
-  const THeuristicSettings& s = HeuristicSettingsOf(b);
-  const int d = s.m_usDeferCheckMoves;
-  if (s.m_bSkipDeferCheckIfNoBalanceChange && CountBlackOfficers(b) == 0 &&
-      (!s.m_bRelaxOnCapturedPawnsToo || BlackPawns(b) == 0)) {
-    const std::uint8_t pawn = FindHighestWhitePawn(b);
-    if (pawn == NO_SQUARE || RankOf(pawn) < 7 - d) return TBlockOutcome::Doubtful;
-  }
-  if (call.m_pReply != nullptr) {
-    call.Mark(kDeferredMark);
-    DeferEdgeChecks(StateOf(b).m_HeuristicLine.m_EdgeChecks, b->m_usPliesLeft, d);
-  }
-  return TBlockOutcome::Pass;
-}
-
 // Step 11: judged at once by a short mate by checks, else doubtful.
 TBlockOutcome JudgeAtOnce(TChessboard* b, bool innerCorner) {
   if (CountWhiteOfficers(b) >= 2 &&
@@ -195,7 +176,8 @@ TBlockOutcome CheckKingStaysOnEdge(TReplyCheckCall& call) {
   if (b->m_usStateFlags & SF_EDGE_DEFERRED)
     return b->m_usPliesLeft < StateOf(b).m_HeuristicLine.m_EdgeChecks.m_usDeferCheckFromPly ? TBlockOutcome::Doubtful
                                                                                             : TBlockOutcome::Pass;
-  if (s.m_usDeferCheckMoves != 0 && s.m_ucRelaxOnCapturedFigures != 0 && !s.m_bRelaxForExtEdgeOnly) return Defer(call);
+  if (s.m_usDeferCheckMoves != 0 && s.m_ucRelaxOnCapturedFigures != 0 && !s.m_bRelaxForExtEdgeOnly)
+    return DeferEdgeObjection(call);
   return JudgeAtOnce(b, v.m_bInnerCorner);
 }
 

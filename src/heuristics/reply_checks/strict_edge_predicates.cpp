@@ -94,12 +94,8 @@ bool IsBlackPawnPushHarmless(TChessboard* board) {
   if (board->m_usPliesLeft <= 1 || CountBlackKingFlightsKingLifted(board) >= 2) return false;
   TMove checks[MAX_MOVES];
   const int n = GenerateWhiteCheckingMoves(board, checks);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    TMove check = checks[i];
-    if (MakeWhiteMove(child, check) != MAKE_MOVE_REFUSED && AreAllBlackRepliesMatedQuickly(child)) return true;
-  }
-  return false;
+  return SomeListedWhiteMovePasses(board, checks, n,
+                                   [](TChessboard* child) { return AreAllBlackRepliesMatedQuickly(child); });
 }
 
 bool AreAllBlackRepliesMatedQuickly(TChessboard* board) {

@@ -91,14 +91,9 @@ bool CanWhiteTakeCheckerAndPromote(TChessboard* board, int square) {
   if (!pawnAhead) return false;
   TMove captures[ATTACKER_LIST_CAPACITY];
   const int n = GenerateLegalWhiteMovesToSquare(board, square, captures);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove move = captures[i];
-    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED || WhitePawns(child) == 0) continue;
-    if (DoesEveryBlackReplyLetPawnPromote(child)) return true;
-  }
-  return false;
+  return SomeListedWhiteMovePasses(board, captures, n, [](TChessboard* child) {
+    return WhitePawns(child) != 0 && DoesEveryBlackReplyLetPawnPromote(child);
+  });
 }
 
 bool CanWhiteKingApproachBoxedKing(TChessboard* board) {

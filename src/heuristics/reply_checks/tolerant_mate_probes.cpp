@@ -133,26 +133,25 @@ std::uint8_t CheckWithOneReply(TChessboard* board) {
   bool tolerated = false;
   TMove checks[MAX_MOVES];
   const int count = GenerateWhiteCheckingMoves(board, checks);
-  for (int i = 0; i < count; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) break;
-    TMove check = checks[i];
-    if (MakeWhiteMove(child, check) == MAKE_MOVE_REFUSED || child->m_cBlackKingChecker == CHECKER_NONE) continue;
+  const bool mates = SomeListedWhiteMovePasses(board, checks, count, [board, examined, &tolerated](TChessboard* child) {
+    if (child->m_cBlackKingChecker == CHECKER_NONE) return false;
     TMove replies[MAX_MOVES];
     int n = ListBlackRepliesOfSide(child, replies);
     n = DropIllegalBlackMoves(child, replies, static_cast<std::uint8_t>(n));
-    if (n == 0) return PROBE_MATE;  // the check mates
-    if (n > 1 || !IsFollowedSingleReply(child, replies[0])) continue;
+    if (n == 0) return true;  // the check mates
+    if (n > 1 || !IsFollowedSingleReply(child, replies[0])) return false;
     TChessboard* after = CopyIntoChildSlot(child);
-    if (after == nullptr || MakeReply(after, replies[0]) != TReplyMade::Made) continue;
+    if (after == nullptr || MakeReply(after, replies[0]) != TReplyMade::Made) return false;
     if (IsWhiteMateInOne(after)) {
       if constexpr (!Tolerates) StoreShortMateResult(board, kMateInTwoPlies, true);
-      return PROBE_MATE;
+      return true;
     }
     if constexpr (Tolerates) {
       if (!DoesEscapeFreeBlockedFigure(after, examined)) tolerated = true;
     }
-  }
+    return false;
+  });
+  if (mates) return PROBE_MATE;
   return tolerated ? PROBE_TOLERATED : PROBE_NO_MATE;
 }
 

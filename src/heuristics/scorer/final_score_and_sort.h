@@ -16,6 +16,25 @@ inline std::int8_t FinalScoreByte(std::int16_t primary, std::int16_t secondary) 
   return static_cast<std::int8_t>(std::clamp(4 * primary + secondary, -128, 126));
 }
 
+// One pass of a scorer over the replies: head(index) sends the reply on to
+// grade() (Score), settles it (Next) or ends the call (Decided); a graded
+// reply takes its sort byte unless grading decided the call. False when
+// the call was decided.
+template <class TCall, class THead, class TGrade>
+bool GradeRepliesOfPass(TCall& call, TMove* moves, int count, THead head, TGrade grade) {
+  using TStep = decltype(head(0));
+  for (int i = 0; i < count; ++i) {
+    const TStep step = head(i);
+    if (step == TStep::Decided) return false;
+    if (step == TStep::Next) continue;
+    grade();
+    if (call.m_bDecided) return false;
+    moves[i].m_ucExtra =
+        static_cast<std::uint8_t>(FinalScoreByte(call.m_Reply.m_shPrimary, call.m_Reply.m_shSecondary));
+  }
+  return true;
+}
+
 // Under the conditions of a long line with the Black king in check and
 // free to move: every evasion after which Black holds out three plies is
 // tried five points earlier (a pruned one comes back at 122).

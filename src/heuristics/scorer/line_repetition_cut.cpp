@@ -1,5 +1,6 @@
 #include "heuristics/scorer/line_repetition_cut.h"
 
+#include "heuristics/scorer/reply_loop_head.h"
 #include "heuristics/scorer/scorer_inputs.h"
 #include "predicates/line_repetition.h"
 
@@ -43,4 +44,19 @@ TLineRepetition FindLineRepetition(const TChessboard* node, const TChessboard* c
     if (earlier == nullptr || !IsCountableRepeat(x, earlier)) repetition.m_bFound = false;
   }
   return repetition;
+}
+
+bool ApplyFoundRepetition(const TLineRepetition& repetition, bool ordersOnly, bool cutAtOnce, TMove& reply,
+                          std::uint16_t& level, bool& seen, std::uint16_t& lowestTarget) {
+  if (ordersOnly || (!cutAtOnce && repetition.m_iDistance > kFarRepetition)) {
+    reply.m_ucExtra = static_cast<std::uint8_t>(REPEATING_REPLY);
+    return false;
+  }
+  if (cutAtOnce) {
+    if (level < repetition.m_iTarget) level = static_cast<std::uint16_t>(repetition.m_iTarget);
+    return true;
+  }
+  seen = true;
+  if (repetition.m_iTarget < lowestTarget) lowestTarget = static_cast<std::uint16_t>(repetition.m_iTarget);
+  return false;
 }

@@ -2,7 +2,10 @@
 // The scorers' repetition rule: the board after a reply repeats an earlier
 // board of the line, and whether the repetition counts.
 
+#include <cstdint>
+
 #include "board/chessboard.h"
+#include "board/move.h"
 #include "predicates/line_repetition.h"
 
 struct TLineRepetition {
@@ -18,3 +21,11 @@ struct TLineRepetition {
 // for all its replies (null: the line is walked for this reply).
 TLineRepetition FindLineRepetition(const TChessboard* node, const TChessboard* child, bool cutAtOnce,
                                    const TRepetitionCandidates* candidates = nullptr);
+
+// What a found repetition makes of the reply: when the scorer only orders,
+// or the repetition is far and does not cut, the reply is marked as a
+// repeating one; when it cuts, the level of the node's plies is raised to
+// the repeated board's and true answered (the caller decides the node);
+// else the pass notes that it saw one, and its lowest target.
+bool ApplyFoundRepetition(const TLineRepetition& repetition, bool ordersOnly, bool cutAtOnce, TMove& reply,
+                          std::uint16_t& level, bool& seen, std::uint16_t& lowestTarget);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "board/attacker_lists.h"
+#include "board/black_pawn_takers.h"
 #include "board/board_geometry.h"
 #include "board/pins_and_exposure.h"
 #include "board/special_heuristic_bits.h"
@@ -247,16 +248,10 @@ bool WasLastMoveMajorCapture(const TChessboard* board) {
 }
 
 bool DefendedByFreeBlackPawn(const TChessboard* child, int to) {
-  if (RankOf(to) >= 6 || child->m_ucFigureCounts[FC_BLACK_PAWNS] == 0) return false;
-  for (const int side : {-1, 1}) {
-    const int f = FileOf(to) + side;
-    if (f < 0 || f > 7) continue;
-    const int p = SquareAt(f, RankOf(to) + 1);
-    if (child->m_ucSquares[p] != BLACK_PAWN) continue;
-    const int k = child->BlackKingSquare();
-    if (!board_geometry::AreAligned(p, k) || !IsPinnedToBlackKing(child, f, RankOf(p))) return true;
-  }
-  return false;
+  return SomeBlackPawnTakingOnPasses(child, to, [child](int p) {
+    return !board_geometry::AreAligned(p, child->BlackKingSquare()) ||
+           !IsPinnedToBlackKing(child, FileOf(p), RankOf(p));
+  });
 }
 
 void QueenMobility(TScorerCall& call, int& s) {

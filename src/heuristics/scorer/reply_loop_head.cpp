@@ -130,24 +130,13 @@ THeadOutcome RunReplyLoopHead(TScorerCall& call, TMove* moves, int index) {
     if (repetition.m_bFound) {
       if (call.m_bDefence && repetition.m_iDistance <= kFarRepetition && ReportsRefutations(node))
         ReportRefutation(node, reply.m_Move);
-      // Ordering alone: a repeating reply is a strong defence, tried first.
-      if (call.m_bOrdersOnly) {
-        moves[index].m_ucExtra = static_cast<std::uint8_t>(REPEATING_REPLY);
-        return THeadOutcome::Next;
-      }
-      if (cutAtOnce) {
-        std::uint16_t& level = RepetitionLevel(st, call.PliesLeft());
-        if (level < repetition.m_iTarget) level = static_cast<std::uint16_t>(repetition.m_iTarget);
+      // A repeating reply is a strong defence: ordering alone tries it first.
+      if (ApplyFoundRepetition(repetition, call.m_bOrdersOnly, cutAtOnce, moves[index],
+                               RepetitionLevel(st, call.PliesLeft()), call.m_Pass.m_bRepetitionSeen,
+                               call.m_Pass.m_usLowestRepeatedLevel)) {
         call.Decide(TScorerVerdict::Repetition);
         return THeadOutcome::Decided;
       }
-      if (repetition.m_iDistance > kFarRepetition) {
-        moves[index].m_ucExtra = static_cast<std::uint8_t>(REPEATING_REPLY);
-        return THeadOutcome::Next;
-      }
-      call.m_Pass.m_bRepetitionSeen = true;
-      if (repetition.m_iTarget < call.m_Pass.m_usLowestRepeatedLevel)
-        call.m_Pass.m_usLowestRepeatedLevel = static_cast<std::uint16_t>(repetition.m_iTarget);
       return THeadOutcome::Next;
     }
   }

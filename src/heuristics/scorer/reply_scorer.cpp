@@ -22,16 +22,9 @@ enum class TPassEnd : std::uint8_t { Decided, SecondPass, Done };
 // One pass over the replies; false when the call was decided.
 bool ScorePass(TScorerCall& call, TMove* moves, int count) {
   ComputePassFacts(call);
-  for (int i = 0; i < count; ++i) {
-    const THeadOutcome head = RunReplyLoopHead(call, moves, i);
-    if (head == THeadOutcome::Decided) return false;
-    if (head == THeadOutcome::Next) continue;
-    GradeReply(call);
-    if (call.m_bDecided) return false;
-    moves[i].m_ucExtra =
-        static_cast<std::uint8_t>(FinalScoreByte(call.m_Reply.m_shPrimary, call.m_Reply.m_shSecondary));
-  }
-  return true;
+  return GradeRepliesOfPass(
+      call, moves, count, [&call, moves](int i) { return RunReplyLoopHead(call, moves, i); },
+      [&call] { GradeReply(call); });
 }
 
 // After a pass: the repetition cut, the safe-evasion bonus, the sort, and

@@ -73,12 +73,7 @@ bool HasWhiteMoveWithoutShortMate(TChessboard* board) {
 }
 
 bool HasWhiteMoveSurvivingAllReplies(TChessboard* board) {
-  TMove moves[MAX_MOVES];
-  const std::uint8_t n = ListWhiteMovesOfSide(board, moves);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    if (MakeWhiteMove(child, moves[i]) == MAKE_MOVE_REFUSED) continue;
+  return SomeWhiteMovePasses(board, [](TChessboard* child) {
     TMove checks[MAX_MOVES];
     const std::uint8_t m = GenerateBlackCheckingMoves(child, checks);
     bool survives = true;
@@ -89,9 +84,8 @@ bool HasWhiteMoveSurvivingAllReplies(TChessboard* board) {
       if (made == MAKE_MOVE_DOUBTFUL) survives = false;
       if (made == MAKE_MOVE_MADE && reply->m_cWhiteKingChecker >= 0 && !CanWhiteMeetCheck(reply)) survives = false;
     }
-    if (survives) return true;
-  }
-  return false;
+    return survives;
+  });
 }
 
 bool IsBlackReplySafeForPlies(TChessboard* board, std::uint8_t plies) {

@@ -3,6 +3,8 @@
 #include "board/legal_move_counts.h"
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
+#include "heuristics/common/doubtful_check_nesting.h"
+#include "heuristics/common/king_zone_counts.h"
 #include "search/mate_in_one.h"
 #include "search/short_mate_probes.h"
 
@@ -10,20 +12,6 @@ namespace {
 
 constexpr int kManyFlights = 5;
 constexpr std::uint16_t kMateInTwoPlies = 3;
-
-// The nested mate searches run as a heuristic check: no moves-log lines.
-class TCheckNesting {
- public:
-  explicit TCheckNesting(TChessboard* board) : m_ucCounter(StateOf(board).m_Counters.m_ucDoubtfulCheckNesting) {
-    ++m_ucCounter;
-  }
-  ~TCheckNesting() { --m_ucCounter; }
-  TCheckNesting(const TCheckNesting&) = delete;
-  TCheckNesting& operator=(const TCheckNesting&) = delete;
-
- private:
-  std::uint8_t& m_ucCounter;
-};
 
 // White mates in one with one ply left, else in two starting with a check
 // (on a copy capped at three plies when more are left).
@@ -38,7 +26,7 @@ bool HasQuickMate(TChessboard* board) {
 }
 
 bool Fails(TChessboard* child) {
-  const TCheckNesting nesting(child);
+  const TDoubtfulCheckNesting nesting(child);
   if ((child->m_uiSpecialHeuristics & SH_ASSERTBLACKKINGSURROUNDED) == 0 || child->m_pParent == nullptr) return false;
   if (CountBlackKingFlightsKingLifted(child) < kManyFlights ||
       CountBlackKingFlightsKingLifted(child->m_pParent) < kManyFlights)

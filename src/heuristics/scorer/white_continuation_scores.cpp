@@ -27,19 +27,12 @@ bool ThreatensMateInOne(TChessboard* child) {
 }
 
 // Every Black answer to the check on the child allows mate in one; a
-// doubtful answer spoils it.
+// doubtful answer spoils it (Black is in check: no answer is mate).
 bool EveryEvasionAllowsMate(TChessboard* child) {
   TMove evasions[MAX_MOVES];
   const std::uint8_t n = GenerateBlackEvasions(child, evasions);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* grandchild = CopyIntoChildSlot(child);
-    if (grandchild == nullptr) return false;
-    const std::uint8_t made = MakeBlackMove(grandchild, evasions[i], false);
-    if (made == MAKE_MOVE_DOUBTFUL) return false;
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (!IsWhiteMateInOne(grandchild)) return false;
-  }
-  return true;
+  return EveryListedBlackReplyPasses(child, evasions, n,
+                                     [](TChessboard* grandchild) { return IsWhiteMateInOne(grandchild); });
 }
 
 // A pawn beside its king that can still move along the pin line.
@@ -107,17 +100,9 @@ std::uint8_t ScoreNeighbours(TChessboard* board) {
 
 bool HasWhiteCheckingContinuation(TChessboard* board) {
   if (board->m_usPliesLeft == 1) return false;
-  TMove moves[MAX_MOVES];
-  const std::uint8_t n = ListWhiteMovesOfSide(board, moves);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    if (MakeWhiteMove(child, moves[i]) == MAKE_MOVE_REFUSED) continue;
-    const bool holds =
-        child->m_cBlackKingChecker == CHECKER_NONE ? ThreatensMateInOne(child) : EveryEvasionAllowsMate(child);
-    if (holds) return true;
-  }
-  return false;
+  return SomeWhiteMovePasses(board, [](TChessboard* child) {
+    return child->m_cBlackKingChecker == CHECKER_NONE ? ThreatensMateInOne(child) : EveryEvasionAllowsMate(child);
+  });
 }
 
 std::uint8_t ScoreWhiteKingNeighbours(TChessboard* board) { return ScoreNeighbours<false>(board); }

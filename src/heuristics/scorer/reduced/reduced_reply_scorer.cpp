@@ -24,7 +24,6 @@ namespace {
 using namespace scorer_inputs;
 
 constexpr int kRepetitionTestPlies = 14;
-constexpr int kFarRepetition = 4;
 constexpr int kRookPreferencePlies = 12;
 constexpr int kDoubtfulBase = -2;
 
@@ -44,24 +43,13 @@ TReplyStep RepetitionStep(TReducedCall& call, TMove* moves, int index, TChessboa
   const bool cutAtOnce = node->m_ucSearchMode < 2 && !safe;
   const TLineRepetition repetition = FindLineRepetition(node, child, cutAtOnce);
   if (!repetition.m_bFound) return TReplyStep::Score;
-  // Ordering alone: a repeating reply is a strong defence, tried first.
-  if (call.m_bOrdersOnly) {
-    moves[index].m_ucExtra = static_cast<std::uint8_t>(REPEATING_REPLY);
-    return TReplyStep::Next;
-  }
-  if (cutAtOnce) {
-    std::uint16_t& level = RepetitionLevel(*call.m_pState, call.PliesLeft());
-    if (level < repetition.m_iTarget) level = static_cast<std::uint16_t>(repetition.m_iTarget);
+  // A repeating reply is a strong defence: ordering alone tries it first.
+  if (ApplyFoundRepetition(repetition, call.m_bOrdersOnly, cutAtOnce, moves[index],
+                           RepetitionLevel(*call.m_pState, call.PliesLeft()), call.m_Pass.m_bRepetitionSeen,
+                           call.m_Pass.m_usLowestRepetitionTarget)) {
     Decide(call, -3);
     return TReplyStep::Decided;
   }
-  if (repetition.m_iDistance > kFarRepetition) {
-    moves[index].m_ucExtra = static_cast<std::uint8_t>(REPEATING_REPLY);
-    return TReplyStep::Next;
-  }
-  call.m_Pass.m_bRepetitionSeen = true;
-  if (repetition.m_iTarget < call.m_Pass.m_usLowestRepetitionTarget)
-    call.m_Pass.m_usLowestRepetitionTarget = static_cast<std::uint16_t>(repetition.m_iTarget);
   return TReplyStep::Next;
 }
 
@@ -112,16 +100,9 @@ TReplyStep ReplyHead(TReducedCall& call, TMove* moves, int index) {
 // One pass over the replies; false when the call was decided.
 bool ScorePass(TReducedCall& call, TMove* moves, int count) {
   ComputeReducedPassFacts(call);
-  for (int i = 0; i < count; ++i) {
-    const TReplyStep head = ReplyHead(call, moves, i);
-    if (head == TReplyStep::Decided) return false;
-    if (head == TReplyStep::Next) continue;
-    ScoreReducedReply(call);
-    if (call.m_bDecided) return false;
-    moves[i].m_ucExtra =
-        static_cast<std::uint8_t>(FinalScoreByte(call.m_Reply.m_shPrimary, call.m_Reply.m_shSecondary));
-  }
-  return true;
+  return GradeRepliesOfPass(
+      call, moves, count, [&call, moves](int i) { return ReplyHead(call, moves, i); },
+      [&call] { ScoreReducedReply(call); });
 }
 
 // After the sort of the first pass: a second pass is due when every kept
