@@ -5,10 +5,10 @@
 #include "board/board_geometry.h"
 #include "board/directions.h"
 #include "board/figure_counts.h"
-#include "board/lone_man_between.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
 #include "board/pins_and_exposure.h"
+#include "board/sole_man_between.h"
 #include "board/white_pass.h"
 #include "predicates/black_check_services.h"
 #include "predicates/side_move_lists.h"
@@ -20,8 +20,8 @@ namespace {
 // A slider on a line of the White king with exactly one man between, a White
 // one, that it takes with check.
 bool TakesSingleWhiteManWithCheck(const TChessboard* board, int s, int king) {
-  const int between = LoneManBetween(board, s, king);
-  return between >= 0 && IsWhite(board->m_ucSquares[between]) && PinRuleAllowsBlackMove(board, s, between);
+  const int between = SoleManBetween(board, s, king);
+  return between != NO_SQUARE && IsWhite(board->m_ucSquares[between]) && PinRuleAllowsBlackMove(board, s, between);
 }
 
 // From s the slider reaches x and from x it sees the king.

@@ -4,8 +4,8 @@
 #include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/line_rights.h"
-#include "board/lone_man_between.h"
 #include "board/pins_and_exposure.h"
+#include "board/sole_man_between.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
 #include "predicates/legal_mobility.h"
@@ -142,8 +142,8 @@ bool PromotionChecks(TChessboard* board, int pawn) {
 // A line piece takes the only man, a Black one, between it and the king.
 bool TakesLoneBlackManOnLine(const TChessboard* board, int square) {
   const int k = board->BlackKingSquare();
-  const int between = LoneManBetween(board, square, k);
-  return between >= 0 && IsBlack(board->m_ucSquares[between]) && PinSafe(board, square, between);
+  const int between = SoleManBetween(board, square, k);
+  return between != NO_SQUARE && IsBlack(board->m_ucSquares[between]) && PinSafe(board, square, between);
 }
 
 bool ReachesCheckingSquare(const TChessboard* board, int square, int x) {

@@ -30,7 +30,7 @@ bool WhiteMatesQuickly(TChessboard* b, TOracle oracle) {
 std::uint8_t PieceHasMoveAvoidingMate(TChessboard* board, TOracle oracle) {
   TChessboard* b = board;
   if (b->IsWhiteToMove()) {
-    b = MakePassOnChildSlot(board, board->WhiteKingSquare());
+    b = MakeSearchPassOnChildSlot(board, board->WhiteKingSquare());
     if (b == nullptr) return 0;
   }
   const TChessboard* parent = b->m_pParent;

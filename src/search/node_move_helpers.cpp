@@ -46,7 +46,7 @@ void AppendPawnMove(TMove* out, int& n, int from, int to) {
 
 // White passes on the board's child slot, its king no longer in check.
 TChessboard* MakeWhitePass(TChessboard* board) {
-  TChessboard* pass = MakePassOnChildSlot(board, board->WhiteKingSquare());
+  TChessboard* pass = MakeSearchPassOnChildSlot(board, board->WhiteKingSquare());
   if (pass != nullptr) pass->m_cWhiteKingChecker = CHECKER_NONE;
   return pass;
 }

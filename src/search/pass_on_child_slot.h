@@ -11,7 +11,7 @@
 #include "board/move.h"
 #include "board/search_context.h"
 
-inline TChessboard* MakePassOnChildSlot(TChessboard* board, int kingSquare) {
+inline TChessboard* MakeSearchPassOnChildSlot(TChessboard* board, int kingSquare) {
   if (board->m_usPliesLeft == 0) return nullptr;
   TChessboard* pass = ChildSlotOf(board);
   *pass = *board;

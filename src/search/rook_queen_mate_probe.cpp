@@ -82,7 +82,7 @@ bool IsRookQueenApproachCandidate(const TChessboard* board, TMove move) {
 }
 
 bool ThreatensMateInFourAfterPass(TChessboard* board) {
-  TChessboard* pass = MakePassOnChildSlot(board, board->BlackKingSquare());
+  TChessboard* pass = MakeSearchPassOnChildSlot(board, board->BlackKingSquare());
   return pass != nullptr && IsWhiteMateInFour(pass);
 }
 
