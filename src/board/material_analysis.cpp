@@ -13,6 +13,7 @@
 #include "board/search_hooks.h"
 #include "board/single_queen_mate_switch.h"
 #include "board/special_heuristic_bits.h"
+#include "board/square_scans.h"
 
 namespace {
 
@@ -167,7 +168,8 @@ bool IsWrongBishopDraw(TChessboard* b) {
 // A Black pawn 0x82 may take on the square: it stands diagonally above it
 // and is not pinned off that capture.
 bool CanBlackPawnTakeOn(const TChessboard* b, int square) {
-  if (square < 0 || b->m_ucFigureCounts[FC_BLACK_PAWNS] == 0 || RankOf(square) >= 6) return false;
+  if (square < 0 || square == NO_SQUARE || b->m_ucFigureCounts[FC_BLACK_PAWNS] == 0 || RankOf(square) >= 6)
+    return false;
   const int king = b->BlackKingSquare();
   for (int side = -1; side <= 1; side += 2) {
     const int f = FileOf(square) + side;
@@ -181,12 +183,6 @@ bool CanBlackPawnTakeOn(const TChessboard* b, int square) {
     if (alongCapture || !IsPinnedToBlackKing(b, FileOf(pawn), RankOf(pawn))) return true;
   }
   return false;
-}
-
-int FindWhiteQueen(const TChessboard* b) {
-  for (const int s : board_geometry::kAllSquares)
-    if (b->m_ucSquares[s] == WHITE_QUEEN) return s;
-  return -1;
 }
 
 void RecomputeKey(TChessboard* b) { b->m_iHeuristicsKey = ComputeHeuristicsKey(b); }
@@ -226,7 +222,7 @@ void TrySingleQueenMate(TChessboard* b, bool blackCaptured) {
   // The pattern holds only without the minor piece: keep the men instead.
   sh &= ~SH_SINGLEQUEENMATE;
   b->m_usStateFlags |= SF_SINGLE_QUEEN_LIFTED;
-  if (!CanBlackPawnTakeOn(b, FindWhiteQueen(b)) || !CanBlackPawnTakeOn(b, liftedSquare)) {
+  if (!CanBlackPawnTakeOn(b, FirstSquareHolding(b, WHITE_QUEEN)) || !CanBlackPawnTakeOn(b, liftedSquare)) {
     sh |= SH_DONTLOSEANYFIGURES;
     RecomputeKey(b);
   }

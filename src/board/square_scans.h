@@ -50,6 +50,12 @@ constexpr int FirstSquareHolding(const TChessboard* board, TFigureCode code) {
   return NO_SQUARE;
 }
 
+// The White queen's square: from the White lists when they are valid (a
+// board being set up has none), else the first scanned; NO_SQUARE none.
+constexpr int WhiteQueenSquare(const TChessboard* board) {
+  return board->m_bWhiteListsValid ? board->m_ucWhiteQueen : FirstSquareHolding(board, WHITE_QUEEN);
+}
+
 // How many squares hold the man.
 constexpr int SquaresHoldingCount(const TChessboard* board, TFigureCode code) {
   int count = 0;

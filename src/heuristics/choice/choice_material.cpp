@@ -6,19 +6,13 @@
 #include "board/figure_codes.h"
 #include "board/move_generators.h"
 #include "board/solve_control.h"
+#include "board/square_scans.h"
 #include "heuristics/choice/choice_survey.h"
 #include "heuristics/choice/queen_check_sub_solve.h"
 #include "heuristics/common/king_zone_counts.h"
 #include "predicates/side_move_lists.h"
 
 namespace {
-
-// The first square from a1 holding the code; 255 none.
-int FirstSquareOf(const TChessboard* board, std::uint8_t code) {
-  for (const int s : board_geometry::kAllSquares)
-    if (board->m_ucSquares[s] == code) return s;
-  return 255;
-}
 
 using board_geometry::AreAligned;
 
@@ -86,7 +80,7 @@ bool NeedsBlackQueenCheckHeuristic(TChessboard* board) {
   const int flights = LiftedKingFlights(board);
   if (flights >= 2) return true;
   if (flights == 1) {
-    const int queen = FirstSquareOf(board, BLACK_QUEEN);
+    const int queen = FirstSquareHolding(board, BLACK_QUEEN);
     if (queen == 255 || !AreAligned(queen, board->WhiteKingSquare())) return true;
   }
   if (CountWhiteFiguresWithinTwoOfBlackKing(board) == 0) return true;

@@ -15,6 +15,7 @@
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
+#include "board/square_scans.h"
 #include "heuristics/common/black_figure_rings.h"
 #include "heuristics/common/filter_context_inputs.h"
 #include "heuristics/common/heuristic_parameters.h"
@@ -31,13 +32,6 @@ namespace {
 using board_geometry::Sign;
 
 using board_geometry::IsEdgeSquare;
-
-// The first square holding the code from a1 up, 255 none.
-std::uint8_t FirstSquareOf(const TChessboard* board, TFigureCode code) {
-  for (const int s : board_geometry::kAllSquares)
-    if (board->m_ucSquares[s] == code) return static_cast<std::uint8_t>(s);
-  return NO_SQUARE;
-}
 
 // File test and rank test of one rook or queen against the king's lines.
 bool BearsOnKingLine(const TChessboard* board, int square) {
@@ -99,10 +93,10 @@ std::uint8_t ValueOfHangingWhiteHeavyPiece(TChessboard* board) {
   std::uint8_t q;
   std::uint8_t value;
   if (fc[FC_WHITE_QUEENS] == 1) {
-    q = board->m_bWhiteListsValid ? board->m_ucWhiteQueen : FirstSquareOf(board, WHITE_QUEEN);
+    q = board->m_bWhiteListsValid ? board->m_ucWhiteQueen : FirstSquareHolding(board, WHITE_QUEEN);
     value = 9;
   } else if (fc[FC_WHITE_QUEENS] == 0 && fc[FC_WHITE_ROOKS] == 1) {
-    q = board->m_bWhiteListsValid ? board->m_ucWhiteRooks[0] : FirstSquareOf(board, WHITE_ROOK);
+    q = board->m_bWhiteListsValid ? board->m_ucWhiteRooks[0] : FirstSquareHolding(board, WHITE_ROOK);
     value = 5;
   } else {
     return 0;

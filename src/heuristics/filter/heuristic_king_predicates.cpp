@@ -3,6 +3,7 @@
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"
 #include "board/square_attacks.h"
+#include "board/square_scans.h"
 #include "predicates/capture_safety.h"
 
 namespace {
@@ -24,12 +25,6 @@ bool HasSafeBlackKingNeighbour(const TChessboard* board, TKeep keep) {
 bool IsOneColourPlayActive(const TChessboard* board) {
   const int mode = board->m_ucPlayFlags & PF_SPECIAL_RULES;
   return mode == 1 || mode == 2;
-}
-
-std::uint8_t FirstSquareHolding(const TChessboard* board, TFigureCode man) {
-  for (const int s : board_geometry::kAllSquares)
-    if (board->m_ucSquares[s] == man) return static_cast<std::uint8_t>(s);
-  return 255;
 }
 
 bool IsSquareAttackedByWhiteOtherThan(const TChessboard* board, int square, int excludedSquare) {

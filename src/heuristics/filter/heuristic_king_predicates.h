@@ -5,12 +5,10 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "board/square_scans.h"
 
 // One-colour play is on (mode 1 or 2).
 bool IsOneColourPlayActive(const TChessboard* board);
-
-// The first square (a1 to h8) holding the man; 255 none.
-std::uint8_t FirstSquareHolding(const TChessboard* board, TFigureCode man);
 
 // Some White man attacks the square: two or more attackers, or one that does
 // not stand on the excluded square.

@@ -12,6 +12,7 @@
 #include "board/make_move_result.h"
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
+#include "board/square_scans.h"
 #include "heuristics/filter/no_move_register.h"
 #include "predicates/blocked_positions.h"
 #include "predicates/side_move_lists.h"
@@ -23,12 +24,6 @@ int MenBesideKings(const TChessboard* b) {
   int men = 0;
   for (const std::uint8_t c : b->m_ucFigureCounts) men += c;
   return men;
-}
-
-int FirstSquareHolding(const TChessboard* b, TFigureCode code) {
-  for (const int s : board_geometry::kAllSquares)
-    if (b->m_ucSquares[s] == code) return s;
-  return -1;
 }
 
 bool ListHolds(const std::uint8_t* squares, int count, int square) {
@@ -43,7 +38,7 @@ bool IsLockedWithoutQueen(TChessboard* child) {
   const int blackFigures = fc[FC_BLACK_KNIGHTS] + fc[FC_BLACK_BISHOPS] + fc[FC_BLACK_ROOKS] + fc[FC_BLACK_QUEENS];
   if (child->m_usPliesLeft > 7 && blackFigures >= 2 && fc[FC_WHITE_QUEENS] == 1) {
     const int queen = FirstSquareHolding(child, WHITE_QUEEN);
-    if (queen >= 0) {
+    if (queen != NO_SQUARE) {
       child->m_ucSquares[queen] = EMPTY;
       --child->m_ucFigureCounts[FC_WHITE_QUEENS];
       const bool locked = AllBlackPiecesBlockedIncludingPawns(child) && AreWhiteMenBlockedByBlackPawns(child);
@@ -134,12 +129,10 @@ std::uint16_t ProbeNoMovePrecalc(TChessboard* board) {
     TChessboard m_Saved;
     ~TRestore() { *m_pBoard = m_Saved; }
   } const restore{board, *board};
-  int rook = -1;
-  if (board->m_bWhiteListsValid)
-    rook = board->m_ucFigureCounts[FC_WHITE_ROOKS] > 0 ? board->m_ucWhiteRooks[0] : -1;
-  else
-    rook = FirstSquareHolding(board, WHITE_ROOK);
-  if (rook >= 0) LiftFigureFromSquare(board, rook);
+  const int rook = !board->m_bWhiteListsValid                    ? FirstSquareHolding(board, WHITE_ROOK)
+                   : board->m_ucFigureCounts[FC_WHITE_ROOKS] > 0 ? board->m_ucWhiteRooks[0]
+                                                                 : NO_SQUARE;
+  if (rook != NO_SQUARE) LiftFigureFromSquare(board, rook);
   for (int i = 0; i < pawnCount; ++i) LiftFigureFromSquare(board, pawns[i]);
   // A lifted man may have given or blocked a check: the record follows the
   // board as it now stands (no attacker reads as CHECKER_NONE).

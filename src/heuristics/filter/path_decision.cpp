@@ -48,10 +48,6 @@ int FirstWhiteBishop(const TChessboard* b) {
   return b->m_bWhiteListsValid ? b->m_ucWhiteBishops[0] : FirstSquareHolding(b, WHITE_BISHOP);
 }
 
-int FirstWhiteQueen(const TChessboard* b) {
-  return b->m_bWhiteListsValid ? b->m_ucWhiteQueen : FirstSquareHolding(b, WHITE_QUEEN);
-}
-
 // Rule 17: a queen with other men.
 TVerdict QueenWithOthers(TChessboard* b, const TTerms& t) {
   const std::uint8_t* fc = b->m_ucFigureCounts;
@@ -63,7 +59,7 @@ TVerdict QueenWithOthers(TChessboard* b, const TTerms& t) {
   if (bishop < 64 && !IsWhiteBishopTrapped(b, FileOf(bishop), RankOf(bishop)) &&
       CanBishopReachKingArea(b, bishop, bk) && CanBishopApproachBlackKing(b, bishop))
     return TVerdict::E;
-  const int queen = FirstWhiteQueen(b);
+  const int queen = WhiteQueenSquare(b);
   const int needed = queen < 64 && KingDistance(queen, bk) == 2 && t.around == 0 ? 1 : 2;
   return t.flights < needed ? TVerdict::E : TVerdict::K;
 }

@@ -12,6 +12,7 @@
 #include "board/search_context.h"
 #include "board/search_hooks.h"
 #include "board/square_attacks.h"
+#include "board/square_scans.h"
 #include "heuristics/common/black_forced_reply_tests.h"
 #include "heuristics/filter/queen_rook_mate_search.h"
 #include "predicates/capture_safety.h"
@@ -39,12 +40,6 @@ int WhiteQueenSquare(const TChessboard* board) {
   if (board->m_bWhiteListsValid && board->m_ucFigureCounts[FC_WHITE_QUEENS] > 0) return board->m_ucWhiteQueen;
   for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == WHITE_QUEEN) return s;
-  return -1;
-}
-
-int FirstSquareOf(const TChessboard* board, TFigureCode code) {
-  for (const int s : board_geometry::kAllSquares)
-    if (board->m_ucSquares[s] == code) return s;
   return -1;
 }
 
@@ -121,8 +116,8 @@ bool IsQueenRookPositionWon(TChessboard* board) {
   // Step 5: a single checker Black can take.
   if (board->m_cBlackKingChecker != CHECKER_DOUBLE && CanBlackTakeChecker(board)) return false;
   // Step 6: the first Black rook, when White attacks it, won whatever Black plays.
-  const int rook = FirstSquareOf(board, BLACK_ROOK);
-  if (rook < 0 || !IsSquareAttackedByWhite(board, FileOf(rook), RankOf(rook))) return false;
+  const int rook = FirstSquareHolding(board, BLACK_ROOK);
+  if (rook == NO_SQUARE || !IsSquareAttackedByWhite(board, FileOf(rook), RankOf(rook))) return false;
   return CanWhiteTakeManWhateverBlackPlays(board, rook);
 }
 
@@ -137,7 +132,7 @@ bool DoesTargetMoveLeaveNoEscape(TChessboard* board) {
     }
     if (HasShortMateByChecks(board, child)) return true;
     if (child->m_ucFigureCounts[FC_BLACK_ROOKS] != 1 || child->m_ucFigureCounts[FC_BLACK_QUEENS] != 0) return false;
-    return CanWhiteReach(child, FirstSquareOf(child, BLACK_ROOK));
+    return CanWhiteReach(child, FirstSquareHolding(child, BLACK_ROOK));
   });
 }
 

@@ -11,17 +11,12 @@
 #include "board/pins_and_exposure.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
+#include "board/square_scans.h"
 #include "predicates/square_guarding.h"
 
 namespace {
 
 constexpr int kDiagonals[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
-
-int FirstSquareHolding(const TChessboard* board, TFigureCode code) {
-  for (const int s : board_geometry::kAllSquares)
-    if (board->m_ucSquares[s] == code) return s;
-  return -1;
-}
 
 // Step 3 of the run: nothing Black on the pawn's way or beside it (a pawn
 // that may only capture is no pawn here), and no White pawn in front.
@@ -99,7 +94,7 @@ bool IsWhitePawnRunUnstoppable(const TChessboard* board, int file, int rank) {
   if (figures == 1) {
     const int bishop = FirstSquareHolding(board, BLACK_BISHOP);
     TChessboard copy = *board;
-    if (bishop >= 0 && CanBlackBishopStopWhitePawn(&copy, bishop, file, rank)) return false;
+    if (bishop != NO_SQUARE && CanBlackBishopStopWhitePawn(&copy, bishop, file, rank)) return false;
   }
   const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
   if (std::max(std::abs(kf - file), 7 - kr) <= 7 - rank) {
@@ -282,7 +277,7 @@ bool IsPushedWhitePawnRunUnstoppable(TChessboard* board, int a, int f, int b) {
         if (board->m_ucSquares[s] == BLACK_KNIGHT && CanBlackKnightStopWhitePawn(board, s, f, b + 1)) return false;
     } else if (figures == 1 && fc[FC_BLACK_BISHOPS] == 1) {
       const int bishop = FirstSquareHolding(board, BLACK_BISHOP);
-      if (bishop >= 0 && CanBlackBishopStopWhitePawn(board, bishop, f, b)) return false;
+      if (bishop != NO_SQUARE && CanBlackBishopStopWhitePawn(board, bishop, f, b)) return false;
     } else {
       return false;
     }

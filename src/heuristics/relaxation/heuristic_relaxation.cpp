@@ -17,6 +17,7 @@
 #include "board/search_context.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
+#include "board/square_scans.h"
 #include "candidates/candidate_classes.h"
 #include "heuristics/common/heuristic_parameters.h"
 #include "heuristics/common/heuristic_settings_writer.h"
@@ -85,12 +86,6 @@ int SquaresNextToBlackKing(const TChessboard* board) {
   return n;
 }
 
-int FirstWhiteQueenSquare(const TChessboard* board) {
-  for (const int s : board_geometry::kAllSquares)
-    if (board->m_ucSquares[s] == WHITE_QUEEN) return s;
-  return -1;
-}
-
 int KingsDistance(const TChessboard* board) { return KingDistance(board->WhiteKingSquare(), board->BlackKingSquare()); }
 
 // The tests that let the strict edge heuristic allow exceptions.
@@ -108,8 +103,9 @@ bool StrictEdgeAllowsExceptions(TRelax& r) {
   const int around = SquaresNextToBlackKing(b), own = CountBlackMenNextToBlackKing(b);
   if (own == around - 1) return true;
   // E3: a queen with support near the king and two uncapturable checks.
-  const int queen = FirstWhiteQueenSquare(b);
-  if (queen >= 0 && CountWhiteFiguresCoveringBlackKingZone(b) >= 2 && CountFigureUncapturableChecks(b, queen) >= 2)
+  const int queen = FirstSquareHolding(b, WHITE_QUEEN);
+  if (queen != NO_SQUARE && CountWhiteFiguresCoveringBlackKingZone(b) >= 2 &&
+      CountFigureUncapturableChecks(b, queen) >= 2)
     return true;
   // E4: few figures and all but two squares next to the king held by Black.
   if (n + CountBlackOfficers(b) <= 3 && own == around - 2) return true;

@@ -5,6 +5,7 @@
 #include "board/black_captures.h"
 #include "board/board_geometry.h"
 #include "board/square_attacks.h"
+#include "board/square_scans.h"
 #include "heuristics/relaxation/forced_mate_cycle.h"
 #include "heuristics/scorer/rule_families.h"
 #include "heuristics/scorer/scorer_services.h"
@@ -31,13 +32,6 @@ struct TQueenAttack {
   int from, to, queen;
   bool shallow, fewMenFlag, captures;
 };
-
-int FindWhiteQueen(const TChessboard* board) {
-  if (board->m_bWhiteListsValid) return board->m_ucWhiteQueen;
-  for (const int s : board_geometry::kAllSquares)
-    if (board->m_ucSquares[s] == WHITE_QUEEN) return s;
-  return NO_SQUARE;
-}
 
 bool HasNoWhiteRookAndAtMostOneMinor(const TChessboard* board) {
   const std::uint8_t* c = board->m_ucFigureCounts;
@@ -188,7 +182,7 @@ void ScoreLoneWhiteQueenBlock(TScorerCall& call) {
   if (!LoneWhiteQueenBlockApplies(call)) return;
   // With one queen on the node too she still stands where the call found her.
   const int queen =
-      call.m_pNode->m_ucFigureCounts[FC_WHITE_QUEENS] == 1 ? call.m_Call.m_ucWhiteQueen : FindWhiteQueen(child);
+      call.m_pNode->m_ucFigureCounts[FC_WHITE_QUEENS] == 1 ? call.m_Call.m_ucWhiteQueen : WhiteQueenSquare(child);
   if (queen == NO_SQUARE) return;
   const TQueenAttack a{call,
                        call.m_pNode,

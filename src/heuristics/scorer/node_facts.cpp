@@ -6,6 +6,7 @@
 #include "board/make_black_move.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
+#include "board/square_scans.h"
 #include "heuristics/common/key_white_figure_tracking.h"
 #include "heuristics/common/king_zone_counts.h"
 #include "heuristics/scorer/black_king_zone_predicates.h"
@@ -127,12 +128,6 @@ std::uint8_t ScanPromotingBlackPawn(TChessboard* node) {
   return NO_SQUARE;
 }
 
-int FirstSquareOf(const TChessboard* board, TFigureCode code) {
-  for (const int s : board_geometry::kAllSquares)
-    if (board->m_ucSquares[s] == code) return s;
-  return NO_SQUARE;
-}
-
 void ComputeLonePiece(TScorerCall& call) {
   TScorerCallFacts& f = call.m_Call;
   TChessboard* node = call.m_pNode;
@@ -142,7 +137,7 @@ void ComputeLonePiece(TScorerCall& call) {
                            : c[FC_BLACK_BISHOPS] > 0 ? BLACK_BISHOP
                            : c[FC_BLACK_KNIGHTS] > 0 ? BLACK_KNIGHT
                                                      : BLACK_QUEEN;
-  const int s = FirstSquareOf(node, code);
+  const int s = FirstSquareHolding(node, code);
   if (s == NO_SQUARE) return;
   f.m_ucLoneBlackPiece = static_cast<std::uint8_t>(s);
   std::uint8_t square;
@@ -235,8 +230,8 @@ void ComputeCallFacts(TScorerCall& call) {
   f.m_ucBlackPieces =
       static_cast<std::uint8_t>(c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] + c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS]);
   if (c[FC_WHITE_QUEENS] == 1)
-    f.m_ucWhiteQueen =
-        static_cast<std::uint8_t>(node->m_bWhiteListsValid ? node->m_ucWhiteQueen : FirstSquareOf(node, WHITE_QUEEN));
+    f.m_ucWhiteQueen = static_cast<std::uint8_t>(node->m_bWhiteListsValid ? node->m_ucWhiteQueen
+                                                                          : FirstSquareHolding(node, WHITE_QUEEN));
   if (!f.m_bShallow) f.m_ucBlackKingFlights = CountBlackKingFlightsKingLifted(node);
   if (call.Has(SH_KEYWHITEFIGURE)) FindKeyWhiteFigure(node, f.m_ucKeyWhiteFigureSquares);
   if (KeyWhiteFigureSquare(st) < 128)

@@ -8,6 +8,7 @@
 #include "board/knight_tables.h"
 #include "board/make_white_move.h"
 #include "board/square_attacks.h"
+#include "board/square_scans.h"
 #include "heuristics/scorer/line_piece_safe_captures.h"
 #include "predicates/side_move_lists.h"
 #include "predicates/square_zone_probes.h"
@@ -78,12 +79,6 @@ std::uint8_t Grade(const TChessboard* board, const TTargets& l) {
     grade = 2;
   }
   return grade;
-}
-
-int FirstSquareHolding(const TChessboard* board, TFigureCode man) {
-  for (const int s : board_geometry::kAllSquares)
-    if (board->m_ucSquares[s] == man) return s;
-  return NO_SQUARE;
 }
 
 int WhiteQueenSquare(const TChessboard* board) {
