@@ -18,6 +18,7 @@
 #include "board/single_queen_mate_switch.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
+#include "board/square_scans.h"
 #include "predicates/side_move_lists.h"
 #include "register/register_caller_protocol.h"
 #include "register/register_cleanup.h"
@@ -92,17 +93,11 @@ std::uint8_t FlagFromKeySquare(const TChessboard* b) {
   return 0;
 }
 
-int WhiteQueenSquare(const TChessboard* b) {
-  for (const int s : board_geometry::kAllSquares)
-    if (b->m_ucSquares[s] == WHITE_QUEEN) return s;
-  return -1;
-}
-
 // The moves the node tries: the queen's alone when White has one.
 int ListNodeMoves(const TChessboard* b, TMove* out, bool* restricted) {
-  const int queen = WhiteQueenSquare(b);
-  *restricted = queen >= 0;
-  if (queen >= 0 && b->m_cWhiteKingChecker < 0) return GenerateWhiteFigureMoves(b, queen, out);
+  const int queen = FirstSquareHolding(b, WHITE_QUEEN);
+  *restricted = queen != NO_SQUARE;
+  if (queen != NO_SQUARE && b->m_cWhiteKingChecker < 0) return GenerateWhiteFigureMoves(b, queen, out);
   *restricted = false;
   return ListWhiteMovesOfSide(b, out);
 }

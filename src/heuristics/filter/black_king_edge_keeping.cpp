@@ -7,6 +7,7 @@
 #include "board/make_move_result.h"
 #include "board/make_white_move.h"
 #include "board/move_generators.h"
+#include "board/square_scans.h"
 #include "predicates/mate_threat_services.h"
 #include "predicates/safe_white_captures.h"
 #include "predicates/side_move_lists.h"
@@ -19,13 +20,6 @@ namespace {
 bool IsInnerSquare(int s) { return s >= 9 && s <= 54 && FileOf(s) != 0 && FileOf(s) != 7; }
 bool IsOnEdge(const TChessboard* b) { return b->EdgeDistanceOfBlackKing() == 0; }
 int KingsDistance(const TChessboard* b) { return KingDistance(b->WhiteKingSquare(), b->BlackKingSquare()); }
-
-int WhiteQueenSquare(const TChessboard* b) {
-  if (b->m_bWhiteListsValid) return b->m_ucWhiteQueen;
-  for (const int s : board_geometry::kAllSquares)
-    if (b->m_ucSquares[s] == WHITE_QUEEN) return s;
-  return NO_SQUARE;
-}
 
 // The queen rule of a Black evasion: White can deal with the first mobile
 // Black figure.

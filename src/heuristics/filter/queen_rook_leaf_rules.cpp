@@ -36,7 +36,7 @@ std::uint8_t ListLegalBlackReplies(TChessboard* board, TMove* out) {
   return DropIllegalBlackMoves(board, out, n);
 }
 
-int WhiteQueenSquare(const TChessboard* board) {
+int CountedWhiteQueenSquare(const TChessboard* board) {
   if (board->m_bWhiteListsValid && board->m_ucFigureCounts[FC_WHITE_QUEENS] > 0) return board->m_ucWhiteQueen;
   for (const int s : board_geometry::kAllSquares)
     if (board->m_ucSquares[s] == WHITE_QUEEN) return s;
@@ -45,7 +45,7 @@ int WhiteQueenSquare(const TChessboard* board) {
 
 // Black to move: Black cannot take the White queen.
 bool IsWhiteQueenSafe(TChessboard* board) {
-  const int queen = WhiteQueenSquare(board);
+  const int queen = CountedWhiteQueenSquare(board);
   return queen < 0 || !CanBlackCaptureOnSquare(board, FileOf(queen), RankOf(queen));
 }
 

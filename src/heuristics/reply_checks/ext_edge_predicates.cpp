@@ -8,6 +8,7 @@
 #include "board/make_white_move.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
+#include "board/square_scans.h"
 #include "predicates/side_move_lists.h"
 #include "predicates/square_zone_probes.h"
 #include "predicates/white_checking_moves.h"
@@ -31,13 +32,6 @@ bool IsTakenByUnpinnedBlackMan(const TChessboard* board, int square) {
 bool IsGuardedByWhite(const TChessboard* board, int square) {
   std::uint8_t guard;
   return FindWhiteDefenderOfSquare(board, FileOf(square), RankOf(square), &guard);
-}
-
-int WhiteQueenSquare(const TChessboard* board) {
-  if (board->m_bWhiteListsValid) return board->m_ucWhiteQueen;
-  for (const int s : board_geometry::kAllSquares)
-    if (board->m_ucSquares[s] == WHITE_QUEEN) return s;
-  return -1;
 }
 
 // A checking queen move to d forks the target: made on the child, the queen
@@ -75,7 +69,7 @@ std::uint8_t FindNextBlackFigure(const std::uint8_t* squares, std::uint8_t start
 bool CanWhiteQueenWinFigure(TChessboard* board, int file, int rank) {
   if (board->m_ucFigureCounts[FC_WHITE_QUEENS] != 1) return false;
   const int queen = WhiteQueenSquare(board);
-  if (queen < 0) return false;
+  if (queen == NO_SQUARE) return false;
   const int target = SquareAt(file, rank), king = board->BlackKingSquare();
   TMove checks[MAX_MOVES];
   std::uint8_t n = GenerateWhiteCheckingMoves(board, checks);

@@ -81,10 +81,6 @@ std::uint8_t Grade(const TChessboard* board, const TTargets& l) {
   return grade;
 }
 
-int WhiteQueenSquare(const TChessboard* board) {
-  return board->m_bWhiteListsValid ? board->m_ucWhiteQueen : FirstSquareHolding(board, WHITE_QUEEN);
-}
-
 int ListedOrFound(const TChessboard* board, const std::uint8_t* list, TFigureCode man) {
   return board->m_bWhiteListsValid ? list[0] : FirstSquareHolding(board, man);
 }
