@@ -3,16 +3,35 @@
 #include <gtest/gtest.h>
 
 #include "board/chessboard.h"
+#include "board/search_hooks.h"
+#include "forcedmate/forced_mate_dispatch.h"
+#include "forcedmate/forced_mate_layer_hooks.h"
+#include "heuristics/heuristics_layer_hooks.h"
 #include "move_test_helpers.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
+#include "search/search_layer_hooks.h"
 #include "session/problem_heuristics_probe.h"
 
 namespace {
 
 using movetest::Sq;
 
-TEST(ProbeProblemHeuristics, WorksOnACopyAndFailsQuietly) {
+// The probe runs the root's choice: the search and the heuristics answer.
+class ProblemHeuristicsProbe : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallSearchHooks(&SearchLayerHooks());
+    InstallHeuristicsLayerHooks();
+    InstallForcedMateLayerHooks();
+  }
+  void TearDown() override {
+    InstallSearchHooks(nullptr);
+    InstallForcedMateWorkerNodes(nullptr);
+  }
+};
+
+TEST_F(ProblemHeuristicsProbe, WorksOnACopyAndFailsQuietly) {
   TChessProblem problem;
   bool castling = false, enPassant = false;
   ASSERT_TRUE(ParseFen(problem.m_pStartBoard, "4k3/8/8/8/8/8/8/R3K3", castling, enPassant));
