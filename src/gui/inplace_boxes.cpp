@@ -61,19 +61,23 @@ bool GoToNumberedProblem(const std::string& text) {
 
 // Shows the new box in its slot, its open mark (if it has one) set. A box
 // that goes with its window leaves no state behind, unless a newer box
-// holds the slot by then.
-template <class TBox>
-void ShowInPlaceBox(TBox* box, TBox*& slot, std::uint8_t* openMark) {
-  slot = box;
-  if (openMark != nullptr) *openMark = 1;
-  QObject::connect(box, &QObject::destroyed, [box, &slot, openMark] {
-    if (slot != box) return;
-    slot = nullptr;
-    if (openMark != nullptr) *openMark = 0;
+// holds the slot by then. The slot and the mark are asked again when the
+// box goes: by then the window's state may be gone (the state kept without
+// a window answers).
+template <class TBox, class TSlot, class TMark>
+void ShowInPlaceBox(TBox* box, TSlot slot, TMark openMark) {
+  slot() = box;
+  if (std::uint8_t* mark = openMark()) *mark = 1;
+  QObject::connect(box, &QObject::destroyed, [box, slot, openMark] {
+    if (slot() != box) return;
+    slot() = nullptr;
+    if (std::uint8_t* mark = openMark()) *mark = 0;
   });
   box->show();
   box->setFocus();
 }
+
+std::uint8_t* NoOpenMark() { return nullptr; }
 
 int DigitCount(std::int32_t value) { return static_cast<int>(std::to_string(std::max(value, 0)).size()); }
 
@@ -105,7 +109,9 @@ void OpenProblemCombo(bool listMode) {
   box->setCurrentIndex(selected);
   QObject::connect(box, &QComboBox::activated, [](int) { OnProblemComboSelect(true); });
   QObject::connect(box, &QComboBox::currentIndexChanged, [](int) { OnProblemComboSelect(false); });
-  ShowInPlaceBox(box, WindowState().m_pProblemListCombo, &ShownBoardState().m_bProblemListOpen);
+  ShowInPlaceBox(
+      box, []() -> QComboBox*& { return WindowState().m_pProblemListCombo; },
+      [] { return &ShownBoardState().m_bProblemListOpen; });
 }
 
 void CloseProblemCombo() {
@@ -158,7 +164,8 @@ void OpenTagCombo(bool removeMode) {
   for (const std::string& name : names) box->addItem(Q(name));
   box->setEditText(Q(TagBoxPrompt(removeMode)));
   box->lineEdit()->selectAll();
-  ShowInPlaceBox(box, WindowState().m_pTagCombo, nullptr);
+  ShowInPlaceBox(
+      box, []() -> QComboBox*& { return WindowState().m_pTagCombo; }, NoOpenMark);
 }
 
 void CloseTagCombo() {
@@ -243,7 +250,9 @@ void OpenDescriptionEditor() {
     if (TChessProblem* shown = CurrentProblemOrNull()) shown->m_wsDescription = text.toStdString();
     InvalidateMainWindow(false);
   });
-  ShowInPlaceBox(box, WindowState().m_pDescriptionEdit, &WindowState().m_bDescriptionEditOpen);
+  ShowInPlaceBox(
+      box, []() -> decltype(WindowState().m_pDescriptionEdit)& { return WindowState().m_pDescriptionEdit; },
+      [] { return &WindowState().m_bDescriptionEditOpen; });
 }
 
 std::optional<TCommentTarget> CommentTargetAt(int index) {
@@ -293,7 +302,9 @@ void OpenMoveCommentEditor(const TCommentTarget& target) {
     if (TVariantMove* edited = WindowState().m_pCommentTargetMove) edited->m_wsComment = kept.toStdString();
     InvalidateMainWindow(false);
   });
-  ShowInPlaceBox(box, WindowState().m_pCommentEdit, &WindowState().m_bCommentEditOpen);
+  ShowInPlaceBox(
+      box, []() -> decltype(WindowState().m_pCommentEdit)& { return WindowState().m_pCommentEdit; },
+      [] { return &WindowState().m_bCommentEditOpen; });
 }
 
 void CommentLastMove() {
