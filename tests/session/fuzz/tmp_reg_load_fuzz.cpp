@@ -9,6 +9,7 @@
 #include <string>
 
 #include "register/aggregated_temporary_register.h"
+#include "session/solve_start.h"
 #include "session/tmp_reg_format.h"
 #include "session/tmp_reg_reader.h"
 
@@ -23,6 +24,10 @@ std::string FuzzFilePath() {
 }
 
 }  // namespace
+
+// The target reads files into a register of its own (LoadTempRegisterFile);
+// a problem's load, which the start sizes, is not linked in with the search.
+TAggregatedTemporaryChessboardRegister& StartTmpRegLoad(TChessProblem*) { std::abort(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string& path = FuzzFilePath();
