@@ -3,14 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "board/chessboard.h"
-#include "board/search_hooks.h"
-#include "forcedmate/forced_mate_dispatch.h"
-#include "forcedmate/forced_mate_layer_hooks.h"
-#include "heuristics/heuristics_layer_hooks.h"
+#include "installed_layer_hooks.h"
 #include "move_test_helpers.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
-#include "search/search_layer_hooks.h"
 #include "session/problem_heuristics_probe.h"
 
 namespace {
@@ -18,18 +14,7 @@ namespace {
 using movetest::Sq;
 
 // The probe runs the root's choice: the search and the heuristics answer.
-class ProblemHeuristicsProbe : public ::testing::Test {
- protected:
-  void SetUp() override {
-    InstallSearchHooks(&SearchLayerHooks());
-    InstallHeuristicsLayerHooks();
-    InstallForcedMateLayerHooks();
-  }
-  void TearDown() override {
-    InstallSearchHooks(nullptr);
-    InstallForcedMateWorkerNodes(nullptr);
-  }
-};
+class ProblemHeuristicsProbe : public TInstalledLayerHooks {};
 
 TEST_F(ProblemHeuristicsProbe, WorksOnACopyAndFailsQuietly) {
   TChessProblem problem;

@@ -15,6 +15,7 @@
 #include "forcedmate/forced_mate_dispatch.h"
 #include "forcedmate/forced_mate_layer_hooks.h"
 #include "heuristics/heuristics_layer_hooks.h"
+#include "installed_layer_hooks.h"
 #include "move_test_helpers.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
@@ -25,18 +26,7 @@
 
 namespace {
 
-class RootChoiceThreads : public ::testing::Test {
- protected:
-  void SetUp() override {
-    InstallSearchHooks(&SearchLayerHooks());
-    InstallHeuristicsLayerHooks();
-    InstallForcedMateLayerHooks();
-  }
-  void TearDown() override {
-    InstallSearchHooks(nullptr);
-    InstallForcedMateWorkerNodes(nullptr);
-  }
-};
+class RootChoiceThreads : public TInstalledLayerHooks {};
 
 struct TOutcome {
   std::vector<std::string> keys;

@@ -21,6 +21,7 @@
 #include "forcedmate/forced_mate_dispatch.h"
 #include "forcedmate/forced_mate_layer_hooks.h"
 #include "heuristics/heuristics_layer_hooks.h"
+#include "installed_layer_hooks.h"
 #include "move_test_helpers.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
@@ -33,17 +34,11 @@
 
 namespace {
 
-class RootMoveEvaluations : public ::testing::Test {
+class RootMoveEvaluations : public TInstalledLayerHooks {
  protected:
-  void SetUp() override {
-    InstallSearchHooks(&SearchLayerHooks());
-    InstallHeuristicsLayerHooks();
-    InstallForcedMateLayerHooks();
-  }
   void TearDown() override {
     SetRootEvaluationThreadsForTesting(0);
-    InstallSearchHooks(nullptr);
-    InstallForcedMateWorkerNodes(nullptr);
+    TInstalledLayerHooks::TearDown();
   }
 };
 
