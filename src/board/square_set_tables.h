@@ -5,6 +5,7 @@
 // a line between two squares is board_geometry's LineKind.
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "board/board_geometry.h"
@@ -72,5 +73,37 @@ inline constexpr TLineSets kLineSets = [] {
 }();
 
 inline constexpr std::uint64_t Between(int a, int b) { return kLineSets.between[a][b]; }
+
+// The squares from s outward in one direction, s excluded, and their
+// count. Directions 0-3 raise the square number (north, east, north-east,
+// north-west): their first man is the lowest bit; 4-7 lower it (south,
+// west, south-west, south-east): the highest.
+struct TDirectionRays {
+  std::uint64_t rays[8][64];
+  std::uint8_t lengths[8][64];
+};
+
+inline constexpr int kDirectionFileSteps[8] = {0, 1, 1, -1, 0, -1, -1, 1};
+inline constexpr int kDirectionRankSteps[8] = {1, 0, 1, 1, -1, 0, -1, -1};
+// Lines are directions 0, 1, 4, 5; diagonals 2, 3, 6, 7.
+inline constexpr int kLineDirections[4] = {0, 1, 4, 5};
+inline constexpr int kDiagonalDirections[4] = {2, 3, 6, 7};
+
+inline constexpr TDirectionRays kDirectionRays = [] {
+  TDirectionRays sets{};
+  for (int d = 0; d < 8; ++d)
+    for (const int s : board_geometry::kAllSquares)
+      for (int f = s % 8 + kDirectionFileSteps[d], r = s / 8 + kDirectionRankSteps[d]; f >= 0 && f < 8 && r >= 0 && r < 8;
+           f += kDirectionFileSteps[d], r += kDirectionRankSteps[d]) {
+        sets.rays[d][s] |= 1ULL << (8 * r + f);
+        ++sets.lengths[d][s];
+      }
+  return sets;
+}();
+
+// The nearest square of a non-empty set on a ray of direction d.
+inline int NearestOnRay(int d, std::uint64_t onRay) {
+  return d < 4 ? std::countr_zero(onRay) : 63 - std::countl_zero(onRay);
+}
 
 }  // namespace square_set_tables

@@ -9,6 +9,8 @@
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
+#include "board/square_masks.h"
+#include "board/square_set_tables.h"
 
 namespace {
 
@@ -60,21 +62,25 @@ std::uint8_t FindWhitePieceOnDiagonals(const TChessboard* board, int square) {
 }
 
 std::uint8_t CountDiagonalMobilityForBlack(const TChessboard* board, int square) {
-  return CountSliderReach<false>(board, square, DIAGONAL_STEPS);
+  return CountSliderReach<false>(board, square, TSliderRays::Diagonals);
 }
 
 std::uint8_t CountOrthogonalMobilityForBlack(const TChessboard* board, int square) {
-  return CountSliderReach<false>(board, square, LINE_STEPS);
+  return CountSliderReach<false>(board, square, TSliderRays::Lines);
 }
 
 bool SeesUndefendedWhiteMinorOnLines(const TChessboard* board, int square) {
-  for (const TStep& step : LINE_STEPS)
-    for (int f = FileOf(square) + step.df, r = RankOf(square) + step.dr; OnBoard(f, r); f += step.df, r += step.dr) {
-      const TFigureCode man = board->m_ucSquares[SquareAt(f, r)];
-      if (man == EMPTY) continue;
-      if ((man == WHITE_BISHOP || man == WHITE_KNIGHT) && !IsSquareAttackedByWhite(board, f, r)) return true;
-      break;
-    }
+  using namespace square_set_tables;
+  // Most replies see no White minor on any line: the rays are then not walked.
+  const std::uint64_t minors = square_masks::MenOfCode(board, WHITE_BISHOP) | square_masks::MenOfCode(board, WHITE_KNIGHT);
+  if ((minors & kRaySets.lines[square]) == 0) return false;
+  const std::uint64_t occupied = OccupiedSquares(board);
+  for (const int d : kLineDirections) {
+    const std::uint64_t onRay = kDirectionRays.rays[d][square] & occupied;
+    if (onRay == 0) continue;
+    const int man = NearestOnRay(d, onRay);
+    if ((minors >> man & 1) != 0 && !IsSquareAttackedByWhite(board, man % 8, man / 8)) return true;
+  }
   return false;
 }
 

@@ -8,10 +8,12 @@
 #include <cstring>
 
 #include "board/search_context.h"
+#include "board/slider_reach.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "move_test_helpers.h"
 #include "predicates/white_attacker_lists.h"
+#include "random_positions.h"
 
 namespace {
 
@@ -64,6 +66,51 @@ TEST(MaterialAndLineScans, UndefendedMinorOnLines) {
   // A White rook first on the ray ends it.
   TRootBoard rook("4k3/8/8/8/r1R1B3/8/8/7K w");
   EXPECT_FALSE(SeesUndefendedWhiteMinorOnLines(rook.get(), Sq("a4")));
+}
+
+// The square-set reading of the rays against a walk of each ray square by
+// square, on random positions (capture-only pawns among them) from every
+// square, both colours, lines and diagonals.
+TEST(MaterialAndLineScans, RayScansAgreeWithASquareBySquareWalk) {
+  constexpr int kLines[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+  constexpr int kDiagonals[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+  // reach: the count of a slider of the colour; minor: an undefended White
+  // bishop or knight first on a line.
+  const auto walk = [](const TChessboard* b, int square, const int (&steps)[4][2], bool white, bool& minor) {
+    int n = 0;
+    minor = false;
+    for (const auto& step : steps)
+      for (int f = square % 8 + step[0], r = square / 8 + step[1]; f >= 0 && f < 8 && r >= 0 && r < 8;
+           f += step[0], r += step[1]) {
+        const TFigureCode man = b->m_ucSquares[8 * r + f];
+        if (man == EMPTY) {
+          ++n;
+          continue;
+        }
+        if (white ? !IsWhite(man) : !IsBlack(man)) ++n;
+        if ((man == WHITE_BISHOP || man == WHITE_KNIGHT) && !IsSquareAttackedByWhite(b, f, r)) minor = true;
+        break;
+      }
+    return n;
+  };
+  TRandomPositions positions(20261230);
+  TRandomPositionOptions options;
+  options.captureOnlyPawns = true;
+  for (int round = 0; round < 400; ++round) {
+    TChessboard board;
+    const std::string fen = positions.Next(board, round % 2 == 0, options);
+    for (int s = 0; s < 64; ++s) {
+      bool minor = false, unused = false;
+      const int lines = walk(&board, s, kLines, false, minor);
+      EXPECT_EQ(CountOrthogonalMobilityForBlack(&board, s), lines) << fen << " " << s;
+      EXPECT_EQ(SeesUndefendedWhiteMinorOnLines(&board, s), minor) << fen << " " << s;
+      EXPECT_EQ(CountDiagonalMobilityForBlack(&board, s), walk(&board, s, kDiagonals, false, unused)) << fen << " " << s;
+      EXPECT_EQ(CountSliderReach<true>(&board, s, TSliderRays::Lines), walk(&board, s, kLines, true, unused))
+          << fen << " " << s;
+      EXPECT_EQ(CountSliderReach<true>(&board, s, TSliderRays::Diagonals), walk(&board, s, kDiagonals, true, unused))
+          << fen << " " << s;
+    }
+  }
 }
 
 TEST(MaterialAndLineScans, FiguresNotToUnblock) {
