@@ -93,8 +93,8 @@ inline constexpr TDirectionRays kDirectionRays = [] {
   TDirectionRays sets{};
   for (int d = 0; d < 8; ++d)
     for (const int s : board_geometry::kAllSquares)
-      for (int f = s % 8 + kDirectionFileSteps[d], r = s / 8 + kDirectionRankSteps[d]; f >= 0 && f < 8 && r >= 0 && r < 8;
-           f += kDirectionFileSteps[d], r += kDirectionRankSteps[d]) {
+      for (int f = s % 8 + kDirectionFileSteps[d], r = s / 8 + kDirectionRankSteps[d];
+           f >= 0 && f < 8 && r >= 0 && r < 8; f += kDirectionFileSteps[d], r += kDirectionRankSteps[d]) {
         sets.rays[d][s] |= 1ULL << (8 * r + f);
         ++sets.lengths[d][s];
       }

@@ -62,17 +62,18 @@ std::uint8_t FindWhitePieceOnDiagonals(const TChessboard* board, int square) {
 }
 
 std::uint8_t CountDiagonalMobilityForBlack(const TChessboard* board, int square) {
-  return CountSliderReach<false>(board, square, TSliderRays::Diagonals);
+  return CountSliderReach<false, TSliderRays::Diagonals>(board, square);
 }
 
 std::uint8_t CountOrthogonalMobilityForBlack(const TChessboard* board, int square) {
-  return CountSliderReach<false>(board, square, TSliderRays::Lines);
+  return CountSliderReach<false, TSliderRays::Lines>(board, square);
 }
 
 bool SeesUndefendedWhiteMinorOnLines(const TChessboard* board, int square) {
   using namespace square_set_tables;
   // Most replies see no White minor on any line: the rays are then not walked.
-  const std::uint64_t minors = square_masks::MenOfCode(board, WHITE_BISHOP) | square_masks::MenOfCode(board, WHITE_KNIGHT);
+  const std::uint64_t minors =
+      square_masks::MenOfCode(board, WHITE_BISHOP) | square_masks::MenOfCode(board, WHITE_KNIGHT);
   if ((minors & kRaySets.lines[square]) == 0) return false;
   const std::uint64_t occupied = OccupiedSquares(board);
   for (const int d : kLineDirections) {

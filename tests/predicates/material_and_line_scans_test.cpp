@@ -76,7 +76,7 @@ TEST(MaterialAndLineScans, RayScansAgreeWithASquareBySquareWalk) {
   constexpr int kDiagonals[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
   // reach: the count of a slider of the colour; minor: an undefended White
   // bishop or knight first on a line.
-  const auto walk = [](const TChessboard* b, int square, const int (&steps)[4][2], bool white, bool& minor) {
+  const auto walk = [](const TChessboard* b, int square, const int(&steps)[4][2], bool white, bool& minor) {
     int n = 0;
     minor = false;
     for (const auto& step : steps)
@@ -104,10 +104,11 @@ TEST(MaterialAndLineScans, RayScansAgreeWithASquareBySquareWalk) {
       const int lines = walk(&board, s, kLines, false, minor);
       EXPECT_EQ(CountOrthogonalMobilityForBlack(&board, s), lines) << fen << " " << s;
       EXPECT_EQ(SeesUndefendedWhiteMinorOnLines(&board, s), minor) << fen << " " << s;
-      EXPECT_EQ(CountDiagonalMobilityForBlack(&board, s), walk(&board, s, kDiagonals, false, unused)) << fen << " " << s;
-      EXPECT_EQ(CountSliderReach<true>(&board, s, TSliderRays::Lines), walk(&board, s, kLines, true, unused))
+      EXPECT_EQ(CountDiagonalMobilityForBlack(&board, s), walk(&board, s, kDiagonals, false, unused))
           << fen << " " << s;
-      EXPECT_EQ(CountSliderReach<true>(&board, s, TSliderRays::Diagonals), walk(&board, s, kDiagonals, true, unused))
+      EXPECT_EQ((CountSliderReach<true, TSliderRays::Lines>(&board, s)), walk(&board, s, kLines, true, unused))
+          << fen << " " << s;
+      EXPECT_EQ((CountSliderReach<true, TSliderRays::Diagonals>(&board, s)), walk(&board, s, kDiagonals, true, unused))
           << fen << " " << s;
     }
   }

@@ -345,7 +345,7 @@ TShortSquareList& ListWhiteMenNextToRouteSquares(TShortSquareList& out, const TS
 }
 
 std::uint8_t CountWhiteRookMovesFromSquare(const TChessboard* board, int square) {
-  return CountSliderReach<true>(board, square, TSliderRays::Lines);
+  return CountSliderReach<true, TSliderRays::Lines>(board, square);
 }
 
 bool IsMoveInSortIndications(const TChessboard* board, TMove move) {

@@ -83,5 +83,5 @@ bool CanAnyBlackPawnMove(const TChessboard* board) {
 }
 
 std::uint8_t CountDiagonalMobility(const TChessboard* board, int square) {
-  return CountSliderReach<true>(board, square, TSliderRays::Diagonals);
+  return CountSliderReach<true, TSliderRays::Diagonals>(board, square);
 }
