@@ -361,9 +361,11 @@ void PrintRootTrace(const TRootTrace& trace) {
     }
     const std::uint64_t busiest = workerCpu.empty() ? 0 : *std::max_element(workerCpu.begin(), workerCpu.end());
     std::fprintf(stderr,
-                 "trace run threads %u wall %.1f ms busy %.1f%% idle %.1f%% one-or-none-busy %.1f ms cpu %.1f ms "
+                 "trace run threads %u preparation %.1f ms wall %.1f ms busy %.1f%% idle %.1f%% one-or-none-busy %.1f "
+                 "ms cpu %.1f ms "
                  "busiest-worker-cpu %.1f ms\n",
-                 run.m_usThreads, Ms(wall), capacity > 0 ? 100.0 * static_cast<double>(busy) / capacity : 0.0,
+                 run.m_usThreads, Ms(run.m_ullPreparationUs), Ms(wall),
+                 capacity > 0 ? 100.0 * static_cast<double>(busy) / capacity : 0.0,
                  capacity > 0 ? 100.0 - 100.0 * static_cast<double>(busy) / capacity : 0.0, Ms(lonely), Ms(cpu),
                  Ms(busiest));
     std::vector<TMove> moves;

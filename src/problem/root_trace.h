@@ -31,6 +31,9 @@ struct TRootAnalysisSpan {
 
 struct TRootRunSpan {
   std::uint16_t m_usThreads = 0;
+  // The root's preparation before the workers start, its evaluation of the
+  // root moves among it.
+  std::uint64_t m_ullPreparationUs = 0;
   std::uint64_t m_ullStartUs = 0;
   std::uint64_t m_ullEndUs = 0;
 };

@@ -182,7 +182,9 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
   request.m_bLogMoves = LogMoves;
   request.m_nThreads = board->m_usThreadCount;
   TMove list[kRootRoom];
+  const std::uint64_t entered = RootTraceNowUs();
   const TPreparedRoot prepared = PrepareRoot(board, request, found, list);
+  const std::uint64_t preparationUs = RootTraceNowUs() - entered;
   if (prepared.m_bEnded) return prepared.m_cResult;
   const int count = prepared.m_nCount;
   const bool timeLimited = HasSolveTimeLimit(control);
@@ -277,6 +279,7 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
       std::max<std::size_t>(static_cast<std::size_t>(board->m_usRootPlies) * 2048, kMinWorkerStack);
   TRootRunSpan run;
   run.m_usThreads = static_cast<std::uint16_t>(threads);
+  run.m_ullPreparationUs = preparationUs;
   run.m_ullStartUs = RootTraceNowUs();
   int started = 0;
   for (int i = 0; i < threads; ++i) {
