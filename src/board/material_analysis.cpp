@@ -168,8 +168,7 @@ bool IsWrongBishopDraw(TChessboard* b) {
 // A Black pawn 0x82 may take on the square: it stands diagonally above it
 // and is not pinned off that capture.
 bool CanBlackPawnTakeOn(const TChessboard* b, int square) {
-  if (square < 0 || square == NO_SQUARE || b->m_ucFigureCounts[FC_BLACK_PAWNS] == 0 || RankOf(square) >= 6)
-    return false;
+  if (square == NO_SQUARE || b->m_ucFigureCounts[FC_BLACK_PAWNS] == 0 || RankOf(square) >= 6) return false;
   const int king = b->BlackKingSquare();
   for (int side = -1; side <= 1; side += 2) {
     const int f = FileOf(square) + side;

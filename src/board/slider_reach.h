@@ -12,6 +12,8 @@
 
 enum class TSliderRays : std::uint8_t { Lines, Diagonals };
 
+namespace slider_reach {
+
 // One ray's share of the count below.
 template <bool White, int D>
 [[gnu::always_inline]] inline int ReachAlong(const TChessboard* board, int square, std::uint64_t occupied) {
@@ -25,6 +27,8 @@ template <bool White, int D>
   return between + ((White ? !IsWhite(code) : !IsBlack(code)) ? 1 : 0);
 }
 
+}  // namespace slider_reach
+
 // The squares a slider of the colour on the square could move to along the
 // rays: the empty ones, and the first man of each ray when he is of the
 // other colour. The square itself is not looked at. Read as square sets,
@@ -35,7 +39,7 @@ std::uint8_t CountSliderReach(const TChessboard* board, int square) {
   constexpr const int(&directions)[4] = Kind == TSliderRays::Lines ? kLineDirections : kDiagonalDirections;
   const std::uint64_t occupied = OccupiedSquares(board);
   const int n = [&]<std::size_t... I>(std::index_sequence<I...>) {
-    return (ReachAlong<White, directions[I]>(board, square, occupied) + ...);
+    return (slider_reach::ReachAlong<White, directions[I]>(board, square, occupied) + ...);
   }
   (std::make_index_sequence<4>{});
   return static_cast<std::uint8_t>(n);

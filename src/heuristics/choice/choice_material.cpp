@@ -81,7 +81,7 @@ bool NeedsBlackQueenCheckHeuristic(TChessboard* board) {
   if (flights >= 2) return true;
   if (flights == 1) {
     const int queen = FirstSquareHolding(board, BLACK_QUEEN);
-    if (queen == 255 || !AreAligned(queen, board->WhiteKingSquare())) return true;
+    if (queen == NO_SQUARE || !AreAligned(queen, board->WhiteKingSquare())) return true;
   }
   if (CountWhiteFiguresWithinTwoOfBlackKing(board) == 0) return true;
   int queens = 0;

@@ -93,7 +93,7 @@ std::uint8_t ValueOfHangingWhiteHeavyPiece(TChessboard* board) {
   std::uint8_t q;
   std::uint8_t value;
   if (fc[FC_WHITE_QUEENS] == 1) {
-    q = board->m_bWhiteListsValid ? board->m_ucWhiteQueen : FirstSquareHolding(board, WHITE_QUEEN);
+    q = static_cast<std::uint8_t>(WhiteQueenSquare(board));
     value = 9;
   } else if (fc[FC_WHITE_QUEENS] == 0 && fc[FC_WHITE_ROOKS] == 1) {
     q = board->m_bWhiteListsValid ? board->m_ucWhiteRooks[0] : FirstSquareHolding(board, WHITE_ROOK);

@@ -229,9 +229,7 @@ void ComputeCallFacts(TScorerCall& call) {
       static_cast<std::uint8_t>(c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS]);
   f.m_ucBlackPieces =
       static_cast<std::uint8_t>(c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] + c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS]);
-  if (c[FC_WHITE_QUEENS] == 1)
-    f.m_ucWhiteQueen = static_cast<std::uint8_t>(node->m_bWhiteListsValid ? node->m_ucWhiteQueen
-                                                                          : FirstSquareHolding(node, WHITE_QUEEN));
+  if (c[FC_WHITE_QUEENS] == 1) f.m_ucWhiteQueen = static_cast<std::uint8_t>(WhiteQueenSquare(node));
   if (!f.m_bShallow) f.m_ucBlackKingFlights = CountBlackKingFlightsKingLifted(node);
   if (call.Has(SH_KEYWHITEFIGURE)) FindKeyWhiteFigure(node, f.m_ucKeyWhiteFigureSquares);
   if (KeyWhiteFigureSquare(st) < 128)
