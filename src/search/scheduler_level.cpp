@@ -38,8 +38,10 @@ constexpr std::uint32_t kProcessorFactor = 4;
 
 void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-// The step in which a node looks whether its running worker has answered.
+// The step in which a node looks whether its level was paused or its slice
+// is used up; a worker's end wakes it at once.
 constexpr int kRunningSlotStepMs = 1;
+std::atomic<int> g_RunningSlotStepMs{kRunningSlotStepMs};
 
 std::uint16_t PauseWord(const TChessboard* b) { return LoadPauseWord(b->m_pSearchContext->m_State.m_Plain); }
 
@@ -428,11 +430,25 @@ void SchedulerWorkerThreadProc(void* startRecord) {
     std::uint8_t none = 0;
     level->m_ucMatingSlot.compare_exchange_strong(none, static_cast<std::uint8_t>(slot + 1));
   }
-  std::lock_guard lock(level->m_csLevel);
-  s.m_usBound.store(state->m_Line.m_usPlyMaxValues[node->m_usPliesLeft]);
-  s.m_bDone.store(1);
-  level->m_ucRunning.fetch_sub(1);
-  g_RunningLevelWorkers.fetch_sub(1);
+  {
+    std::lock_guard lock(level->m_csLevel);
+    s.m_usBound.store(state->m_Line.m_usPlyMaxValues[node->m_usPliesLeft]);
+    s.m_bDone.store(1);
+    level->m_ucRunning.fetch_sub(1);
+    g_RunningLevelWorkers.fetch_sub(1);
+  }
+  // The level outlives this: its destructor waits for every worker's thread.
+  level->NotifyDone();
+}
+
+void TSchedulerLevel::WaitForDone(const TSchedulerSlot& slot, int ms) {
+  std::unique_lock lock(m_DoneMutex);
+  m_DoneChanged.wait_for(lock, std::chrono::milliseconds(ms), [&] { return slot.m_bDone.load() != 0; });
+}
+
+void TSchedulerLevel::NotifyDone() {
+  { std::lock_guard lock(m_DoneMutex); }
+  m_DoneChanged.notify_all();
 }
 
 TSlotAnswer WaitForWorker(TSchedulerLevel* level, std::uint8_t slot) {
@@ -480,17 +496,19 @@ TSlotAnswer WaitForWorker(TSchedulerLevel* level, std::uint8_t slot) {
         level->PauseAllRunning();
         return TSlotAnswer::Pending;
       }
-      // Short steps: most moves end long before a slice does, and the node
-      // goes on as soon as its worker has answered. The slice counts the
-      // time slept, as the clock gives it.
+      // Short steps, cut short when the worker ends: most moves end long
+      // before a slice does, and the node goes on as soon as its worker has
+      // answered. The slice counts the time waited, as the clock gives it.
       const auto before = std::chrono::steady_clock::now();
-      SleepMs(kRunningSlotStepMs);
+      level->WaitForDone(s, g_RunningSlotStepMs.load(std::memory_order_relaxed));
       ran += std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - before);
       used = static_cast<int>(ran.count() / 1000);
     }
     return collect();
   }
 }
+
+void SetSchedulerWaitStepForTesting(int ms) { g_RunningSlotStepMs.store(ms < 0 ? kRunningSlotStepMs : ms); }
 
 std::uint16_t WaitForWorkerResult(TSchedulerLevel* level, std::uint8_t slot) {
   TSchedulerSlot& s = level->m_Slots[slot];

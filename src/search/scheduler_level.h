@@ -9,9 +9,11 @@
 
 #include <atomic>
 #include <cassert>
+#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <set>
 
 #include "board/chessboard.h"
@@ -124,6 +126,11 @@ class TSchedulerLevel : public TMultithreadingLevel {
   bool AnyRunningUnpaused(int except = -1) const;
   bool IsSlotRunning(int slot) const;
 
+  // A worker that ends wakes the node waiting on it at once; the wait
+  // still wakes every step to follow pauses and the slice.
+  void WaitForDone(const TSchedulerSlot& slot, int ms);
+  void NotifyDone();
+
   TBlackSearch m_pPlainSearch = nullptr;
   TBlackSearch m_pEdgeFirstSearch = nullptr;
   TCriticalSection m_csLevel{4000};
@@ -146,6 +153,8 @@ class TSchedulerLevel : public TMultithreadingLevel {
   std::uint8_t m_ucLeadingForcingCount = 0;
   std::uint8_t m_ucPreferredCount;
   std::set<std::uint8_t> m_WaitedSlots;
+  std::mutex m_DoneMutex;
+  std::condition_variable m_DoneChanged;
   TSchedulerSlot m_Slots[kSchedulerSlots];
 };
 
@@ -154,6 +163,9 @@ class TSchedulerLevel : public TMultithreadingLevel {
 TWorkerThread* StartWorkerThread(TSchedulerLevel* level, TChessboard* child, std::uint8_t slot, std::uint8_t count);
 // The slot's result, or pending when the slice ended before the worker did.
 TSlotAnswer WaitForWorker(TSchedulerLevel* level, std::uint8_t slot);
+// For tests: the node's wait on a running worker looks at its level every
+// this many milliseconds; -1 restores the default.
+void SetSchedulerWaitStepForTesting(int ms);
 // Waits until the slot is done and returns the bound its worker left.
 std::uint16_t WaitForWorkerResult(TSchedulerLevel* level, std::uint8_t slot);
 // One step lower: time-critical 15 -> highest 2 -> above normal 1 -> normal

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -190,6 +191,47 @@ TEST_F(DeepScheduler, StopEndsTheWait) {
     EXPECT_NE(result.load(), SlotAnswerOf(TNodeResult::Mate));
   }
   m_Level.reset();
+  EXPECT_EQ(g_RunningLevelWorkers.load(), 0);
+}
+
+// A worker that blocks until the test lets it answer a mate.
+std::atomic<bool> g_WorkerMayAnswer{false};
+TNodeResult MateWhenLetGo(TChessboard*) {
+  while (!g_WorkerMayAnswer.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return TNodeResult::Mate;
+}
+
+// While it lives the node's look at a running worker's level comes once an
+// hour: a wait that ends within the tests' patience ended because the
+// worker's end woke it.
+class TNoLevelLook {
+ public:
+  TNoLevelLook() { SetSchedulerWaitStepForTesting(3600 * 1000); }
+  ~TNoLevelLook() { SetSchedulerWaitStepForTesting(-1); }
+  TNoLevelLook(const TNoLevelLook&) = delete;
+  TNoLevelLook& operator=(const TNoLevelLook&) = delete;
+};
+
+TEST(SchedulerLevel, EndingWorkerWakesTheWait) {
+  TChessProblem problem;
+  TRootBoard root("6k1/5ppp/8/8/8/8/8/R5K1 w", 15);
+  UseOneSchedulerLevel(problem, root.get());
+  g_WorkerMayAnswer.store(false);
+  const TNoLevelLook noLook;
+  auto level = OpenSchedulerLevel(root.get(), 0);
+  ASSERT_NE(level, nullptr);
+  level->SetBlackSearches(&MateWhenLetGo, nullptr);
+  TMove moves[materef::kMoveRoom];
+  ASSERT_GT(materef::LegalMoves(root.get(), moves), 0);
+  ASSERT_NE(StartWorkerThread(level.get(), materef::PlayOnChild(root.get(), moves[0]), 0, 1), nullptr);
+  // Let go once the node is most likely waiting already.
+  std::thread release([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    g_WorkerMayAnswer.store(true);
+  });
+  EXPECT_EQ(WaitForWorker(level.get(), 0), SlotAnswerOf(TNodeResult::Mate));
+  release.join();
+  level.reset();
   EXPECT_EQ(g_RunningLevelWorkers.load(), 0);
 }
 
