@@ -25,7 +25,7 @@ using TClock = std::chrono::steady_clock;
 
 // A mate in two without solution (Qc7+ is the try: Kxc7).
 constexpr std::int32_t kNoSolution = 1;
-// The king in the centre: rook and king need more than ten moves.
+// The king in the centre: rook and king need more than twelve moves.
 constexpr std::int32_t kLongWithoutKey = 6;
 // Two rooks against the king in the centre: every White move mates in
 // seven, found one after another over a few seconds.
@@ -41,7 +41,7 @@ constexpr std::int32_t kElsewhere = 8;
 std::string ReportCollection() {
   return "UTF-8\n"
          "1 #2\n{\n\tDescription: No mate in two\n\tFEN: 8/1k1P4/8/P7/5Q2/8/8/K7\n}\n"
-         "6 #10\n{\n\tDescription: No mate in ten\n\tFEN: 8/8/8/4k3/8/8/8/R3K3\n}\n"
+         "6 #12\n{\n\tDescription: No mate in twelve\n\tFEN: 8/8/8/4k3/8/8/8/R3K3\n}\n"
          "7 #7\n{\n\tDescription: Two rooks\n\tFEN: 8/8/8/8/3k4/8/8/R3K2R\n}\n"
          "8 #2\n{\n\tDescription: Elsewhere\n\tFEN: 6k1/4Rpp1/7R/8/8/3r4/5K2/8\n}\n"
          "10 #10\n{\n\tDescription: Rook and pawn\n\tFEN: 8/8/8/4k3/8/8/7P/R3K3\n}\n"
