@@ -134,6 +134,28 @@ std::FILE* g_pTmpRegLoadLog = nullptr;
 bool g_bTmpRegLoadLogHeadingWritten = false;
 std::uint64_t g_ullTmpRegLoadLogLines = 0;
 
+// A load's lines are complete once it ends: the file is closed then, so
+// that the next load opens it again in the working directory of its time.
+void CloseTmpRegLoadLog() {
+  std::lock_guard lock(g_TmpRegLoadLogMutex);
+  if (g_pTmpRegLoadLog == nullptr) return;
+  std::fclose(g_pTmpRegLoadLog);
+  g_pTmpRegLoadLog = nullptr;
+}
+
+class TTmpRegLoadLogCloser {
+ public:
+  explicit TTmpRegLoadLogCloser(bool logging) : m_bLogging(logging) {}
+  ~TTmpRegLoadLogCloser() {
+    if (m_bLogging) CloseTmpRegLoadLog();
+  }
+  TTmpRegLoadLogCloser(const TTmpRegLoadLogCloser&) = delete;
+  TTmpRegLoadLogCloser& operator=(const TTmpRegLoadLogCloser&) = delete;
+
+ private:
+  bool m_bLogging;
+};
+
 }  // namespace
 
 std::uint64_t MaxTmpRegImageBytes(const TAggregatedTemporaryChessboardRegister& reg) {
@@ -269,6 +291,7 @@ bool LoadOpenedTmpRegFile(TAggregatedTemporaryChessboardRegister& reg, TOpenedTm
                           const std::string& path, TTmpRegLoadStatistics& statistics) {
   const TSolveControl* problem = reg.m_pProblem;
   const bool logging = (problem != nullptr ? problem->m_Settings : DefaultEngineSettings()).m_bLogToFileTmpRegLoad;
+  const TTmpRegLoadLogCloser closer(logging);
   try {
     return reg.Load(opened.m_File.get(), opened.m_ullSize, statistics, logging);
   } catch (const std::bad_alloc&) {
