@@ -19,7 +19,7 @@ bool CanWhiteMoveOnto(const TChessboard* board, int square) {
   const int f = FileOf(square), r = RankOf(square);
   const std::uint8_t n = ListWhiteInterposers(board, f, r, pairs);
   for (int i = 0; i < n; ++i)
-    if (IsWhiteMovePinSafe(board, pairs[2 * i], pairs[2 * i + 1], f, r)) return true;
+    if (PinRuleAllowsWhiteMove(board, SquareAt(pairs[2 * i], pairs[2 * i + 1]), SquareAt(f, r))) return true;
   return false;
 }
 
@@ -125,7 +125,7 @@ bool CanWhiteMeetCheck(TChessboard* board) {
   std::uint64_t n = 0;
   ListWhiteAttackers(board, FileOf(checker), RankOf(checker), pairs, &n);
   for (std::uint64_t i = 0; i < n; ++i)
-    if (IsWhiteMovePinSafe(board, pairs[2 * i], pairs[2 * i + 1], FileOf(checker), RankOf(checker))) return true;
+    if (PinRuleAllowsWhiteMove(board, SquareAt(pairs[2 * i], pairs[2 * i + 1]), checker)) return true;
   const bool diagonal = board_geometry::LineKind(checker, king) == KIND_BISHOP;
   const bool straight = board_geometry::LineKind(checker, king) == KIND_ROOK && KingDistance(checker, king) >= 2;
   if ((diagonal || straight) && CanWhiteInterpose(board, king, checker)) return true;

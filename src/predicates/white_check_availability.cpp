@@ -30,10 +30,6 @@ bool IsOnLineThrough(int x, int a, int b) {
   return (FileOf(x) - FileOf(a)) * (RankOf(b) - RankOf(a)) == (RankOf(x) - RankOf(a)) * (FileOf(b) - FileOf(a));
 }
 
-bool PinSafe(const TChessboard* board, int from, int to) {
-  return IsWhiteMovePinSafe(board, FileOf(from), RankOf(from), FileOf(to), RankOf(to));
-}
-
 // A man of the kind standing on the square attacks the Black king (the
 // moving man's own square still occupied).
 bool DirectCheckFrom(const TChessboard* board, int square, std::uint8_t kind) {
@@ -114,7 +110,7 @@ bool QueenPromotionChecks(TChessboard* board, int pawn, int target) {
   board->m_ucSquares[pawn] = EMPTY;
   const bool clear = IsWalkClear(board, target, k);
   board->m_ucSquares[pawn] = WHITE_PAWN;
-  return clear && PinSafe(board, pawn, target);
+  return clear && PinRuleAllowsWhiteMove(board, pawn, target);
 }
 
 bool PromotionChecks(TChessboard* board, int pawn) {
@@ -128,12 +124,14 @@ bool PromotionChecks(TChessboard* board, int pawn) {
     if (IsBlack(board->m_ucSquares[target]) && QueenPromotionChecks(board, pawn, target)) return true;
   }
   if (kr != 5 && kr != 6) return false;
-  if (board->m_ucSquares[push] == EMPTY && Abs(n - kf) * Abs(7 - kr) == 2 && PinSafe(board, pawn, push)) return true;
+  if (board->m_ucSquares[push] == EMPTY && Abs(n - kf) * Abs(7 - kr) == 2 && PinRuleAllowsWhiteMove(board, pawn, push))
+    return true;
   for (const int side : {-1, 1}) {
     const int f = n + side;
     if (f < 0 || f > 7) continue;
     const int target = push + side;
-    if (IsBlack(board->m_ucSquares[target]) && Abs(f - kf) * Abs(7 - kr) == 2 && PinSafe(board, pawn, target))
+    if (IsBlack(board->m_ucSquares[target]) && Abs(f - kf) * Abs(7 - kr) == 2 &&
+        PinRuleAllowsWhiteMove(board, pawn, target))
       return true;
   }
   return false;
@@ -143,13 +141,13 @@ bool PromotionChecks(TChessboard* board, int pawn) {
 bool TakesLoneBlackManOnLine(const TChessboard* board, int square) {
   const int k = board->BlackKingSquare();
   const int between = SoleManBetween(board, square, k);
-  return between != NO_SQUARE && IsBlack(board->m_ucSquares[between]) && PinSafe(board, square, between);
+  return between != NO_SQUARE && IsBlack(board->m_ucSquares[between]) && PinRuleAllowsWhiteMove(board, square, between);
 }
 
 bool ReachesCheckingSquare(const TChessboard* board, int square, int x) {
   const int k = board->BlackKingSquare();
   if (x < 0 || x == square || x == k || IsWhite(board->m_ucSquares[x])) return false;
-  return IsWalkClear(board, square, x) && IsWalkClear(board, x, k) && PinSafe(board, square, x);
+  return IsWalkClear(board, square, x) && IsWalkClear(board, x, k) && PinRuleAllowsWhiteMove(board, square, x);
 }
 
 bool BishopChecks(const TChessboard* board, int square) {
@@ -178,7 +176,9 @@ bool KnightChecks(const TChessboard* board, int square) {
     const int f = FileOf(square) + step[0], r = RankOf(square) + step[1];
     if (!OnBoard(f, r)) continue;
     const int t = SquareAt(f, r);
-    if (!IsWhite(board->m_ucSquares[t]) && board_geometry::IsKnightJump(t, k) && PinSafe(board, square, t)) return true;
+    if (!IsWhite(board->m_ucSquares[t]) && board_geometry::IsKnightJump(t, k) &&
+        PinRuleAllowsWhiteMove(board, square, t))
+      return true;
   }
   return false;
 }
@@ -207,17 +207,6 @@ bool CastlingChecks(const TChessboard* board) {
 }
 
 }  // namespace
-
-bool IsWhiteMovePinSafe(const TChessboard* board, int x, int y, int tx, int ty) {
-  const int wf = board->m_cWhiteKingFile, wr = board->m_cWhiteKingRank;
-  if (x != wf && y != wr && Abs(x - wf) != Abs(y - wr)) return true;
-  if (IsEdgeCoordinate(x) || IsEdgeCoordinate(y)) {
-    if (!IsEdgeCoordinate(wf) && !IsEdgeCoordinate(wr)) return true;
-    if (!((x == wf && IsEdgeCoordinate(x)) || (y == wr && IsEdgeCoordinate(y)))) return true;
-  }
-  if ((x - tx) * (y - wr) == (y - ty) * (x - wf)) return true;
-  return !IsPinnedToWhiteKing(board, x, y);
-}
 
 bool HasLegalWhiteCheckingMove(TChessboard* board) {
   if (board->m_cWhiteKingChecker >= 0) return CanWhiteAnswerCheckWithCheck(board);

@@ -16,8 +16,3 @@ bool HasLegalWhiteCheckingMove(TChessboard* board);
 // checker, en passant, an interposition, or a king step off a line that
 // uncovers a slider) also checks the Black king.
 bool CanWhiteAnswerCheckWithCheck(TChessboard* board);
-
-// The move of the White man on (x, y) to (tx, ty) keeps the White king safe
-// from a pin: the man is on no line with the king, or on an edge no pin can
-// run along, or moves along the line through the king, or is not pinned.
-bool IsWhiteMovePinSafe(const TChessboard* board, int x, int y, int tx, int ty);

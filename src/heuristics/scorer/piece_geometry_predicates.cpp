@@ -7,6 +7,7 @@
 #include "board/evasions.h"
 #include "board/knight_tables.h"
 #include "board/make_white_move.h"
+#include "board/pins_and_exposure.h"
 #include "board/square_attacks.h"
 #include "board/square_scans.h"
 #include "heuristics/scorer/line_piece_safe_captures.h"
@@ -128,8 +129,7 @@ bool TestLoneWhiteQueenAttack(TChessboard* board, int file, int rank) {
     if (moves[i].m_ucFrom != queen) continue;
     const int d = moves[i].m_ucTo;
     if (d == s) return SafeQueenMove(board, moves[i]) != nullptr;
-    if (!IsForkSquare(board, d, s) || !IsWhiteMovePinSafe(board, FileOf(queen), RankOf(queen), FileOf(d), RankOf(d)))
-      continue;
+    if (!IsForkSquare(board, d, s) || !PinRuleAllowsWhiteMove(board, queen, d)) continue;
     TChessboard* child = SafeQueenMove(board, moves[i]);
     if (child == nullptr) continue;
     const int distance = KingDistance(bk, s);

@@ -4,6 +4,7 @@
 
 #include "board/board_geometry.h"
 #include "board/make_white_move.h"
+#include "board/pins_and_exposure.h"
 #include "board/search_context.h"
 #include "board/square_attacks.h"
 #include "predicates/check_answer_by_capture.h"
@@ -53,8 +54,7 @@ std::uint8_t KeepUncapturableChecks(TChessboard* board, const TChessboard* owner
 
 bool IsLegalCapture(TChessboard* board, TMove move) {
   const int from = move.m_ucFrom, to = move.m_ucTo;
-  if (board->m_ucSquares[from] != WHITE_KING)
-    return IsWhiteMovePinSafe(board, FileOf(from), RankOf(from), FileOf(to), RankOf(to));
+  if (board->m_ucSquares[from] != WHITE_KING) return PinRuleAllowsWhiteMove(board, from, to);
   board->m_ucSquares[from] = EMPTY;
   const bool attacked = IsSquareAttackedByBlack(board, FileOf(to), RankOf(to));
   board->m_ucSquares[from] = WHITE_KING;
