@@ -120,6 +120,12 @@ struct TSearchContext {
   // whether batching is on. A clone starts with none.
   std::uint32_t m_uUnflushedPositions = 0;
   bool m_bBatchesPositions = false;
+  // The processor time and own positions of the level workers that searched
+  // for this context's thread, each added as its worker's thread ends (the
+  // workers below it have added theirs to it by then), so that the root
+  // trace counts an analysis's work on whichever thread it ran.
+  mutable std::atomic<std::uint64_t> m_ullLevelWorkerCpuUs{0};
+  mutable std::atomic<std::uint64_t> m_ullLevelWorkerPositions{0};
 
   TSearchContext() = default;
   TSearchContext(const TSearchContext&) = delete;

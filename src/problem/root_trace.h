@@ -20,11 +20,12 @@ struct TRootAnalysisSpan {
   bool m_bDecided = false;  // its answer went into the table
   std::uint64_t m_ullStartUs = 0;
   std::uint64_t m_ullEndUs = 0;
-  // Processor time the worker's thread used in the analysis: beside the
-  // wall span it tells waiting for a processor from searching.
+  // Processor time the analysis used, on the worker's thread and on the
+  // level workers that searched for it: beside the wall span it tells
+  // waiting for a processor from searching.
   std::uint64_t m_ullCpuUs = 0;
-  // Positions the worker's own thread visited in it (helpers of lower levels
-  // not counted), and whether it searched without heuristics.
+  // Positions the analysis visited, on those threads too, and whether it
+  // searched without heuristics.
   std::uint64_t m_ullPositions = 0;
   bool m_bExact = false;
 };

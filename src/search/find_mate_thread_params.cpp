@@ -7,6 +7,7 @@
 #include "board/solve_control.h"
 #include "platform/spin_wait.h"
 #include "search/find_mate.h"
+#include "search/level_worker_work.h"
 #include "search/proven_first_move.h"
 #include "search/solve_counters.h"
 #include "search/worker_nodes.h"
@@ -87,6 +88,7 @@ void FindMateMultithreadingLevelThreadProc(void* params) {
 
   // Step 3: run the key's node on the shared list.
   TNodeResult result = TNodeResult::NoMate;
+  const TLevelWorkerStart work = StartLevelWorkerWork(start->m_pSearchContext);
   try {
     // Handed over as the search ends, before the level learns that it is done.
     const TPositionBatch batch(start->m_pSearchContext);
@@ -99,6 +101,7 @@ void FindMateMultithreadingLevelThreadProc(void* params) {
   // Step 4: lower the node's own stop, then publish the bound, the result
   // and the state.
   LowerOwnStop(start);
+  HandLevelWorkerWorkOver(start->m_pSearchContext, work);
   // A node that answers a repetition leaves its horizon one ply above its own.
   const int above = std::min<int>(start->m_usPliesLeft + 1, NODE_STACK_SIZE - 1);
   record->m_shPlyResult.exchange(static_cast<std::int16_t>(st.m_Line.m_usPlyMaxValues[above]));

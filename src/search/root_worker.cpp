@@ -164,13 +164,24 @@ void LeaveMoveHelped(TMultithreadedRootBoard* driver, int k) {
   --driver->m_vecRootHelpers[k];
 }
 
+// The processor time of the worker's analysis so far: its own thread's and
+// that of the level workers that searched for it.
+std::uint64_t AnalysisCpuMicroseconds(const TSearchContext* context) {
+  return ThreadCpuMicroseconds() + context->m_ullLevelWorkerCpuUs.load(std::memory_order_relaxed);
+}
+
+std::uint64_t AnalysisPositions(const TSearchContext* context) {
+  return context->m_State->m_Counters.m_ullOwnPositionCount +
+         context->m_ullLevelWorkerPositions.load(std::memory_order_relaxed);
+}
+
 // The developer trace's span of one analysis, when the trace is on.
-void TraceAnalysis(TChessProblem* problem, const TRootAnalysisSpan& span) {
+void TraceAnalysis(TChessProblem* problem, const TChessboard* board, const TRootAnalysisSpan& span) {
   TRootTrace& trace = problem->m_RootTrace;
   if (!trace.m_bOn.load(std::memory_order_relaxed)) return;
   TRootAnalysisSpan ended = span;
   ended.m_ullEndUs = RootTraceNowUs();
-  ended.m_ullCpuUs = ThreadCpuMicroseconds() - span.m_ullCpuUs;
+  ended.m_ullCpuUs = AnalysisCpuMicroseconds(board->m_pSearchContext) - span.m_ullCpuUs;
   std::lock_guard lock(trace.m_Mutex);
   trace.m_vAnalyses.push_back(ended);
 }
@@ -494,16 +505,17 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
     span.m_ucWorker = params->m_ucIndex;
     span.m_bHelper = helping;
     span.m_ullStartUs = RootTraceNowUs();
-    // The thread's processor time so far; the trace keeps the difference.
-    if (problem->m_RootTrace.m_bOn.load(std::memory_order_relaxed)) span.m_ullCpuUs = ThreadCpuMicroseconds();
+    // The processor time so far; the trace keeps the difference.
+    if (problem->m_RootTrace.m_bOn.load(std::memory_order_relaxed))
+      span.m_ullCpuUs = AnalysisCpuMicroseconds(board->m_pSearchContext);
     span.m_bExact = board->m_ucSearchMode == 2;
-    const std::uint64_t positionsBefore = st.m_Counters.m_ullOwnPositionCount;
+    const std::uint64_t positionsBefore = AnalysisPositions(board->m_pSearchContext);
     if (slotsRead) EnterLineOnMove(driver, params->m_ucIndex, st, k);
     st.m_Thread.m_ucHelperRank = rank;
     const TRootMoveAnalysis analysis = AnalyseRootMove<LogMoves>(board, TRootKind::Threaded, move, k, false, nullptr);
     if (slotsRead) LeaveLineOnMove(driver, params->m_ucIndex, st);
     st.m_Thread.m_ucHelperRank = 0;
-    span.m_ullPositions = st.m_Counters.m_ullOwnPositionCount - positionsBefore;
+    span.m_ullPositions = AnalysisPositions(board->m_pSearchContext) - positionsBefore;
     FlushPositionBatch(board->m_pSearchContext);
     if (helping) {
       LeaveMoveHelped(driver, k);
@@ -513,7 +525,7 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
       const bool verdict = analysis.m_Outcome == TRootMoveOutcome::Searched && IsVerdict(analysis.m_Result);
       const bool ends = key && takeKey();
       span.m_bDecided = key ? keyTaken : verdict && RecordResult(params, k, RootTableEntryOf(analysis.m_Result), false);
-      TraceAnalysis(problem, span);
+      TraceAnalysis(problem, board, span);
       if (ends) break;
       if (analysis.m_Outcome == TRootMoveOutcome::Interrupted) {
         LowerOwnStop(board);
@@ -525,7 +537,7 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
       continue;
     }
     span.m_bDecided = analysis.m_Outcome != TRootMoveOutcome::Interrupted;
-    TraceAnalysis(problem, span);
+    TraceAnalysis(problem, board, span);
     if (analysis.m_Outcome == TRootMoveOutcome::Interrupted) {
       GiveBack(driver, k);
       // A line that stopped itself left the move to the worker that proved

@@ -16,6 +16,7 @@
 #include "problem/chess_problem.h"
 #include "search/find_mate.h"
 #include "search/find_mate_hand_off.h"
+#include "search/level_worker_work.h"
 #include "search/solve_counters.h"
 #include "search/solve_state.h"
 
@@ -402,6 +403,7 @@ void SchedulerWorkerThreadProc(void* startRecord) {
   state->m_Line.m_pRootNode = top;
 
   TNodeResult result = TNodeResult::NoMate;
+  const TLevelWorkerStart work = StartLevelWorkerWork(node->m_pSearchContext);
   try {
     // Handed over as the search ends, before the level learns that it is done.
     const TPositionBatch batch(node->m_pSearchContext);
@@ -425,6 +427,7 @@ void SchedulerWorkerThreadProc(void* startRecord) {
   // "no mate" must not make the node's verdict certain.
   if (result != TNodeResult::Mate && ConfirmedControlStateForThread(node) >= TSolveState::Request)
     result = TNodeResult::Doubtful;
+  HandLevelWorkerWorkOver(node->m_pSearchContext, work);
   s.m_Result.store(result);
   if (result == TNodeResult::Mate) {
     std::uint8_t none = 0;

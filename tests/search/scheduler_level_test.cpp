@@ -48,9 +48,13 @@ void UseOneSchedulerLevel(TChessProblem& problem, TChessboard* b) {
   b->m_usRootPlies = static_cast<std::uint16_t>(b->m_usPliesLeft + 2);
 }
 
+// The positions the levels' workers handed to their nodes' contexts.
+std::uint64_t g_LevelWorkerPositions = 0;
+
 // What the node does with a level: a worker per move, each waited on for
 // its slice, the others collected meanwhile; true when a slot mates.
 bool DriveLevel(TChessboard* b) {
+  const std::uint64_t before = b->m_pSearchContext->m_ullLevelWorkerPositions.load();
   TMove moves[materef::kMoveRoom];
   const int n = materef::LegalMoves(b, moves);
   auto level = OpenSchedulerLevel(b, 0);
@@ -74,6 +78,7 @@ bool DriveLevel(TChessboard* b) {
     take(WaitForWorker(level.get(), static_cast<std::uint8_t>(s)));
   level.reset();
   EXPECT_TRUE(b->m_pSearchContext->m_State.m_pLists->m_MultithreadingLevels.empty());
+  g_LevelWorkerPositions += b->m_pSearchContext->m_ullLevelWorkerPositions.load() - before;
   return mate;
 }
 
@@ -92,10 +97,14 @@ bool SchedulerLevelMates(TChessboard* b) {
 
 using materef::ReferenceMates;
 
+// The answers agree with the reference, and what the workers searched
+// reached their nodes' contexts (the root trace counts it there).
 TEST(SchedulerLevel, AgreesWithTheReference) {
+  g_LevelWorkerPositions = 0;
   const int mates = refcheck::Run({SchedulerLevelMates, ReferenceMates, {3, 5, 3}, 60, 5150, matepos::kLightMaterial});
   EXPECT_GT(mates, 60 / refcheck::kScale / 3);
   EXPECT_EQ(g_RunningLevelWorkers.load(), 0);
+  EXPECT_GT(g_LevelWorkerPositions, 0u);
 }
 
 TEST(SchedulerLevel, ThreadPriorityOneStepLower) {
