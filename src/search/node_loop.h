@@ -151,11 +151,15 @@ class TClaimStrategy : public TSerialStrategy {
 
 // Beyond the multithreading levels a deep node lets a scheduler level's
 // workers search its moves, one running at a time; a move whose worker
-// cannot start while none runs is searched by the node itself.
+// cannot start while none runs is searched by the node itself. On a line
+// of a threaded root move the node claims its moves as the claim strategy
+// does: without, every worker of the root move walked these upper White
+// nodes in one order, and the workers piled onto the same first moves.
 class TSchedulerStrategy {
  public:
-  explicit TSchedulerStrategy(std::unique_ptr<TSchedulerLevel> level) : m_pLevel(std::move(level)) {}
-  static constexpr bool LeavesForLast(TNodeCandidates&, int) { return false; }
+  TSchedulerStrategy(std::unique_ptr<TSchedulerLevel> level, const TChessboard* node)
+      : m_pLevel(std::move(level)), m_Claim(node) {}
+  bool LeavesForLast(TNodeCandidates& c, int i) { return m_Claim.LeavesForLast(c.m_List, c.m_iCount, i); }
 
   template <class Policy>
   TMoveStep Search(Policy& policy, TNodeCandidates& c, int i, TChessboard* child, TMove made) {
@@ -186,6 +190,7 @@ class TSchedulerStrategy {
   template <class Policy>
   bool EndBatch(Policy& policy, TNodeCandidates& c, TNodeResult& answer) {
     const int mating = Collect(policy, c, false);
+    m_Claim.StartBatch();
     if (mating == kGiveUp) {
       answer = TNodeResult::NoMate;
       return true;
@@ -241,6 +246,7 @@ class TSchedulerStrategy {
   }
 
   std::unique_ptr<TSchedulerLevel> m_pLevel;
+  TReplyClaim m_Claim;
   bool m_bMayDecline = true;
 };
 
@@ -342,7 +348,7 @@ template <class Policy>
 [[gnu::noinline]] TNodeResult WalkWithScheduler(Policy& policy, TNodeCandidates& c, int first,
                                                 std::unique_ptr<TSchedulerLevel> level) {
   level->SetBlackSearches(Policy::kPlainBlackSearch, Policy::kEdgeFirstBlackSearch);
-  TSchedulerStrategy strategy(std::move(level));
+  TSchedulerStrategy strategy(std::move(level), policy.Node());
   return WalkCandidates(policy, strategy, c, first);
 }
 

@@ -5,16 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "board/heuristics_entry.h"
 #include "board/search_context.h"
 #include "board/search_hooks.h"
 #include "board/search_state_lists.h"
 #include "board/solve_control.h"
+#include "board/square_masks.h"
 #include "mate_hooks.h"
 #include "mate_positions.h"
 #include "mate_reference.h"
@@ -22,6 +26,7 @@
 #include "problem/chess_problem.h"
 #include "reference_check.h"
 #include "search/find_mate.h"
+#include "search/reply_claims.h"
 #include "search/scheduler_level.h"
 
 struct TSchedulerLevelTestAccess {
@@ -268,6 +273,95 @@ TEST(SchedulerLevelNode, DeepNodeMatesThroughItsWorkers) {
   EXPECT_EQ(FindMate(root.get(), false), TNodeResult::Mate);
   EXPECT_EQ(g_RunningLevelWorkers.load(), 0);
   EXPECT_TRUE(root->m_pSearchContext->m_State.m_pLists->m_MultithreadingLevels.empty());
+}
+
+// The White men after each of the node's moves, in the order the level's
+// workers reached the White nodes below them (each move once).
+std::mutex g_ReachedLock;
+std::vector<std::uint64_t> g_Reached;
+
+TWhiteFilterResult RecordBelowTheNode(TChessboard* b, int count, TMove*, bool) {
+  if (b->m_usPliesLeft >= 15) return {.m_iKept = count};
+  const std::uint64_t men = square_masks::MenOfColour(b, WHITE);
+  const std::lock_guard lock(g_ReachedLock);
+  if (std::find(g_Reached.begin(), g_Reached.end(), men) == g_Reached.end()) g_Reached.push_back(men);
+  return {.m_iKept = 0};
+}
+
+// A deep node whose level's workers search the moves of a threaded root
+// move's line; another worker on the root move may hold one of them.
+class TClaimedSchedulerNode {
+ public:
+  static constexpr const char* kFen = "k7/8/8/8/8/8/8/4K2R w";  // no mate within the node's plies
+  static constexpr int kPlies = 15;
+
+  TClaimedSchedulerNode() : m_Hooks(NotKnownHooks()), m_Entry(PassThroughHeuristicsEntry()) {
+    MakeStartBoard(&m_Problem, 2, 8);
+    m_Problem.m_nMultithreadingLevels = 1;
+    m_Problem.m_nSchedulerLevels = 1;
+    GetRootBoard(&m_Problem)->m_vecReplyClaims.push_back(std::make_unique<TReplyClaimTable>());
+    m_Entry.FilterWhiteCandidates = RecordBelowTheNode;
+  }
+  ~TClaimedSchedulerNode() { FreeStartBoard(&m_Problem); }
+
+  // Worker w's board on the root move's line (slot 0: a serial solve).
+  TChessboard* Node(int w, std::uint8_t slot) {
+    TRootBoard& board = m_Boards[w];
+    EXPECT_TRUE(board.Set(kFen, kPlies));
+    board->m_usRootPlies = kPlies + 2;
+    board->m_pProblem = &m_Problem;
+    board->m_ucSearchMode = 1;
+    board->m_pSearchContext->m_Hooks = m_Hooks.Pointers();
+    board->m_pSearchContext->m_Hooks.m_pHeuristics = &m_Entry;
+    TThreadControl& thread = StateOf(board.get()).m_Thread;
+    thread.m_shSlotId = static_cast<std::int16_t>(w);
+    thread.m_ucRootMoveSlot = slot;
+    return board.get();
+  }
+
+  // The White men after each move, in the order the node searched them.
+  std::vector<std::uint64_t> Search(TChessboard* node) {
+    g_Reached.clear();
+    // Not proven either way: the nodes below gave up.
+    EXPECT_FALSE(IsMate(FindMate(node, false)));
+    EXPECT_EQ(g_RunningLevelWorkers.load(), 0);
+    return g_Reached;
+  }
+
+ private:
+  TChessProblem m_Problem;
+  TSearchHookTables m_Hooks;
+  THeuristicsEntry m_Entry;
+  TRootBoard m_Boards[2];
+};
+
+// The node's level leaves a move another worker on the root move searches
+// for the end of its list, as a node without a level does: the root move's
+// workers spread over the upper White nodes instead of walking them in one
+// order.
+TEST(SchedulerLevelNode, LeavesAMoveAnotherWorkerHoldsForTheEnd) {
+  TClaimedSchedulerNode fixture;
+  const std::vector<std::uint64_t> serial = fixture.Search(fixture.Node(0, 0));
+  ASSERT_GE(serial.size(), 3u);
+
+  // The same walk on the threaded line, with the first move held by worker 1.
+  TClaimedSchedulerNode threaded;
+  TChessboard* node = threaded.Node(0, 1);
+  TReplyClaim held(threaded.Node(1, 1));
+  ASSERT_TRUE(held.Applies());
+  const std::vector<std::uint64_t> alone = threaded.Search(node);
+  ASSERT_EQ(alone, serial);
+  TMove moves[materef::kMoveRoom];
+  const int n = materef::LegalMoves(node, moves);
+  int first = -1;
+  for (int i = 0; i < n && first < 0; ++i)
+    if (square_masks::MenOfColour(materef::PlayOnChild(node, moves[i]), WHITE) == serial.front()) first = i;
+  ASSERT_GE(first, 0);
+  ASSERT_FALSE(held.LeavesForLast(moves, n, first));
+
+  std::vector<std::uint64_t> expected(serial.begin() + 1, serial.end());
+  expected.push_back(serial.front());
+  EXPECT_EQ(threaded.Search(node), expected);
 }
 
 }  // namespace
