@@ -48,6 +48,7 @@
 #include "search/find_mate_multithreading_level.h"
 #include "search/node_control.h"
 #include "search/reply_claims.h"
+#include "search/root_results.h"
 #include "search/scheduler_level.h"
 #include "search/solve_state.h"
 
@@ -151,14 +152,18 @@ class TClaimStrategy : public TSerialStrategy {
 
 // Beyond the multithreading levels a deep node lets a scheduler level's
 // workers search its moves, one running at a time; a move whose worker
-// cannot start while none runs is searched by the node itself. On a line
-// of a threaded root move the node claims its moves as the claim strategy
-// does: without, every worker of the root move walked these upper White
-// nodes in one order, and the workers piled onto the same first moves.
+// cannot start while none runs is searched by the node itself. In a solve
+// for every key the node claims its moves on a threaded root move's line,
+// as the claim strategy does: there the workers of a root move are helpers
+// of one analysis, and without claims they walked these upper White nodes
+// in one order, piled onto the same first moves. In a solve for the first
+// key the analyses of a root move share its claims; one that left the
+// first move of such a node for last, for another analysis that searched
+// it, searched every other move first (twice the work on a #11).
 class TSchedulerStrategy {
  public:
   TSchedulerStrategy(std::unique_ptr<TSchedulerLevel> level, const TChessboard* node)
-      : m_pLevel(std::move(level)), m_Claim(node) {}
+      : m_pLevel(std::move(level)), m_Claim(IsFirstSolutionMode(ProblemOf(node)) ? nullptr : node) {}
   bool LeavesForLast(TNodeCandidates& c, int i) { return m_Claim.LeavesForLast(c.m_List, c.m_iCount, i); }
 
   template <class Policy>

@@ -33,8 +33,10 @@ class TReplyClaim {
   // The claims of the node's root move when the node is a reply node of a
   // threaded root worker's root move, or a deeper node with at least
   // kDeepClaimPlies left on such a line; else none (every move is searched
-  // in its place).
-  explicit TReplyClaim(const TChessboard* node) { Bind(node); }
+  // in its place). A null node: none either.
+  explicit TReplyClaim(const TChessboard* node) {
+    if (node != nullptr) Bind(node);
+  }
   ~TReplyClaim() { Release(); }
   TReplyClaim(const TReplyClaim&) = delete;
   TReplyClaim& operator=(const TReplyClaim&) = delete;

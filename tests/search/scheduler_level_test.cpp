@@ -295,8 +295,10 @@ class TClaimedSchedulerNode {
   static constexpr const char* kFen = "k7/8/8/8/8/8/8/4K2R w";  // no mate within the node's plies
   static constexpr int kPlies = 15;
 
-  TClaimedSchedulerNode() : m_Hooks(NotKnownHooks()), m_Entry(PassThroughHeuristicsEntry()) {
+  explicit TClaimedSchedulerNode(std::uint8_t goal = MODE_ALL_SOLUTIONS)
+      : m_Hooks(NotKnownHooks()), m_Entry(PassThroughHeuristicsEntry()) {
     MakeStartBoard(&m_Problem, 2, 8);
+    m_Problem.m_nModeBits = static_cast<std::uint8_t>(goal | MODE_THREADS);
     m_Problem.m_nMultithreadingLevels = 1;
     m_Problem.m_nSchedulerLevels = 1;
     GetRootBoard(&m_Problem)->m_vecReplyClaims.push_back(std::make_unique<TReplyClaimTable>());
@@ -335,33 +337,34 @@ class TClaimedSchedulerNode {
   TRootBoard m_Boards[2];
 };
 
-// The node's level leaves a move another worker on the root move searches
-// for the end of its list, as a node without a level does: the root move's
-// workers spread over the upper White nodes instead of walking them in one
-// order.
-TEST(SchedulerLevelNode, LeavesAMoveAnotherWorkerHoldsForTheEnd) {
+// In a solve for every key the node's level leaves a move another worker
+// on the root move searches for the end of its list, as a node without a
+// level does: the root move's workers spread over the upper White nodes
+// instead of walking them in one order. In a solve for the first key the
+// node keeps its order (the root move's claims may be another analysis's).
+TEST(SchedulerLevelNode, LeavesAMoveAnotherWorkerHoldsForTheEndInASolveForEveryKey) {
   TClaimedSchedulerNode fixture;
   const std::vector<std::uint64_t> serial = fixture.Search(fixture.Node(0, 0));
   ASSERT_GE(serial.size(), 3u);
+  std::vector<std::uint64_t> firstLast(serial.begin() + 1, serial.end());
+  firstLast.push_back(serial.front());
 
-  // The same walk on the threaded line, with the first move held by worker 1.
-  TClaimedSchedulerNode threaded;
-  TChessboard* node = threaded.Node(0, 1);
-  TReplyClaim held(threaded.Node(1, 1));
-  ASSERT_TRUE(held.Applies());
-  const std::vector<std::uint64_t> alone = threaded.Search(node);
-  ASSERT_EQ(alone, serial);
-  TMove moves[materef::kMoveRoom];
-  const int n = materef::LegalMoves(node, moves);
-  int first = -1;
-  for (int i = 0; i < n && first < 0; ++i)
-    if (square_masks::MenOfColour(materef::PlayOnChild(node, moves[i]), WHITE) == serial.front()) first = i;
-  ASSERT_GE(first, 0);
-  ASSERT_FALSE(held.LeavesForLast(moves, n, first));
-
-  std::vector<std::uint64_t> expected(serial.begin() + 1, serial.end());
-  expected.push_back(serial.front());
-  EXPECT_EQ(threaded.Search(node), expected);
+  for (const auto& [goal, expected] : {std::pair{MODE_ALL_SOLUTIONS, firstLast}, std::pair{MODE_KEY_MOVE, serial}}) {
+    // The same walk on the threaded line, with the first move held by worker 1.
+    TClaimedSchedulerNode threaded(goal);
+    TChessboard* node = threaded.Node(0, 1);
+    TReplyClaim held(threaded.Node(1, 1));
+    ASSERT_TRUE(held.Applies());
+    ASSERT_EQ(threaded.Search(node), serial) << "goal " << int{goal};
+    TMove moves[materef::kMoveRoom];
+    const int n = materef::LegalMoves(node, moves);
+    int first = -1;
+    for (int i = 0; i < n && first < 0; ++i)
+      if (square_masks::MenOfColour(materef::PlayOnChild(node, moves[i]), WHITE) == serial.front()) first = i;
+    ASSERT_GE(first, 0);
+    ASSERT_FALSE(held.LeavesForLast(moves, n, first));
+    EXPECT_EQ(threaded.Search(node), expected) << "goal " << int{goal};
+  }
 }
 
 }  // namespace
