@@ -83,6 +83,11 @@ std::uint32_t ReaderSlotOfThisThread() {
   return t_uiReaderIndex & (ReaderSlotCount() - 1);
 }
 
+void GiveBackReaderSlotOfThisThread() {
+  if (t_uiReaderIndex < 64) g_ullReaderIndicesInUse.fetch_and(~(std::uint64_t{1} << t_uiReaderIndex));
+  t_uiReaderIndex = NO_READER_INDEX;
+}
+
 TRWSpinLock::TRWSpinLock() : m_pReaderSlots(new TReaderSlot[ReaderSlotCount()]), m_uiSlotMask(ReaderSlotCount() - 1) {}
 
 TRWSpinLock::TRWSpinLock(TDeferReaders) : m_uiSlotMask(ReaderSlotCount() - 1) {}

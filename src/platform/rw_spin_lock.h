@@ -29,6 +29,10 @@ std::uint32_t ReaderSlotCount();
 // threads as there are counters never share one however threads come and
 // go.
 std::uint32_t ReaderSlotOfThisThread();
+// Gives the calling thread's counter back before the thread ends, for a
+// thread that parks between tasks and holds no lock meanwhile; its next
+// shared hold takes one again.
+void GiveBackReaderSlotOfThisThread();
 
 inline constexpr std::size_t CACHE_LINE_BYTES = 64;
 

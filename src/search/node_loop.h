@@ -171,7 +171,7 @@ class TSchedulerStrategy {
     TSchedulerLevel* const level = m_pLevel.get();
     const auto slot = static_cast<std::uint8_t>(i);
     const auto count = static_cast<std::uint8_t>(c.m_iCount);
-    TWorkerThread* worker = StartWorkerThread(level, child, slot, count);
+    TPooledTask* worker = StartWorkerThread(level, child, slot, count);
     for (int tries = 0; worker == nullptr && tries < kStartTries; ++tries) {
       if (level->ShouldStop()) return {TStep::Answer, TNodeResult::NoMate};
       worker = StartWorkerThread(level, child, slot, count);

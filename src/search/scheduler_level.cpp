@@ -335,7 +335,7 @@ TChessboard* TSchedulerLevel::MakeWorkerBoard(TChessboard* owner, bool) {
   return board;
 }
 
-TWorkerThread* StartWorkerThread(TSchedulerLevel* level, TChessboard* child, std::uint8_t slot, std::uint8_t count) {
+TPooledTask* StartWorkerThread(TSchedulerLevel* level, TChessboard* child, std::uint8_t slot, std::uint8_t count) {
   if (g_MaxLevelWorkers.load() == 0) InitMaxLevelWorkers();
   if (g_RunningLevelWorkers.load() >= static_cast<std::int32_t>(g_MaxLevelWorkers.load())) return nullptr;
   TSchedulerSlot& s = level->m_Slots[slot];

@@ -19,7 +19,7 @@
 #include "board/chessboard.h"
 #include "board/search_context.h"
 #include "platform/critical_section.h"
-#include "platform/worker_thread.h"
+#include "platform/parked_threads.h"
 #include "search/find_mate.h"
 
 inline constexpr int kSchedulerSlots = 248;
@@ -57,7 +57,7 @@ void InitMaxLevelWorkers();
 
 struct TSchedulerSlot {
   TChessboard* m_pWorkerBoard = nullptr;  // owned; its context is the worker's clone
-  TWorkerThread m_hThread;
+  TPooledTask m_hThread;
   std::atomic<std::uint8_t> m_bNotStarted{1};
   std::atomic<std::uint8_t> m_bPaused{0};
   std::atomic<std::uint8_t> m_bDone{0};
@@ -114,7 +114,7 @@ class TSchedulerLevel : public TMultithreadingLevel {
   TChessboard* MakeWorkerBoard(TChessboard* owner, bool firstSlot);
 
  private:
-  friend TWorkerThread* StartWorkerThread(TSchedulerLevel* level, TChessboard* child, std::uint8_t slot,
+  friend TPooledTask* StartWorkerThread(TSchedulerLevel* level, TChessboard* child, std::uint8_t slot,
                                           std::uint8_t count);
   friend TSlotAnswer WaitForWorker(TSchedulerLevel* level, std::uint8_t slot);
   friend std::uint16_t WaitForWorkerResult(TSchedulerLevel* level, std::uint8_t slot);
@@ -160,7 +160,7 @@ class TSchedulerLevel : public TMultithreadingLevel {
 
 // Starts the worker of slot (the move that made child) and returns its
 // thread, or null when no worker was started.
-TWorkerThread* StartWorkerThread(TSchedulerLevel* level, TChessboard* child, std::uint8_t slot, std::uint8_t count);
+TPooledTask* StartWorkerThread(TSchedulerLevel* level, TChessboard* child, std::uint8_t slot, std::uint8_t count);
 // The slot's result, or pending when the slice ended before the worker did.
 TSlotAnswer WaitForWorker(TSchedulerLevel* level, std::uint8_t slot);
 // For tests: the node's wait on a running worker looks at its level every
