@@ -41,7 +41,7 @@ void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)
 
 // The step in which a node looks whether its level was paused or its slice
 // is used up; a worker's end wakes it at once.
-constexpr int kRunningSlotStepMs = 1;
+constexpr int kRunningSlotStepMs = 10;
 std::atomic<int> g_RunningSlotStepMs{kRunningSlotStepMs};
 
 std::uint16_t PauseWord(const TChessboard* b) { return LoadPauseWord(b->m_pSearchContext->m_State.m_Plain); }
