@@ -1,5 +1,6 @@
 #include "board/search_context.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -35,6 +36,19 @@ void SetInitialValues(TSearchStatePlain& p) {
   // No bound until the one-move evaluation of the candidate filter sets one.
   h.m_EvaluationProbes.m_usEvaluationProbeDepth = 0xFFFF;
   p.m_Thread.m_shForkGuard = -1;
+}
+
+// Other threads write the source's pause word (a level's pause, the
+// answered mark) while its own thread copies the state: the word is read
+// and written as the atomic it is, the rest copied as one block.
+void CopyPlainState(TSearchStatePlain& to, const TSearchStatePlain& from) {
+  const auto* source = reinterpret_cast<const unsigned char*>(&from);
+  auto* destination = reinterpret_cast<unsigned char*>(&to);
+  const auto at = static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(&from.m_Thread.m_usPauseWord) - source);
+  constexpr std::size_t width = sizeof from.m_Thread.m_usPauseWord;
+  std::memcpy(destination, source, at);
+  std::memcpy(destination + at + width, source + at + width, sizeof(TSearchStatePlain) - at - width);
+  std::atomic_ref<std::uint16_t>(to.m_Thread.m_usPauseWord).store(LoadPauseWord(from), std::memory_order_relaxed);
 }
 
 std::unique_ptr<std::vector<std::uint32_t>> CloneOptional(const std::unique_ptr<std::vector<std::uint32_t>>& v) {
@@ -114,7 +128,7 @@ TSearchState& CopySearchState(TSearchState& destination, const TSearchState& sou
   if (plain.m_MovesLog.m_pMovesLogFile != nullptr && plain.m_MovesLog.m_usSharedLogFile == 0 &&
       plain.m_MovesLog.m_pMovesLogFile != source.m_Plain.m_MovesLog.m_pMovesLogFile)
     std::fclose(plain.m_MovesLog.m_pMovesLogFile);
-  destination.m_Plain = source.m_Plain;
+  CopyPlainState(destination.m_Plain, source.m_Plain);
   // The source's file stays the source's to close.
   if (plain.m_MovesLog.m_pMovesLogFile != nullptr) plain.m_MovesLog.m_usSharedLogFile = 1;
   to.m_SeaSnakeKingPlan = from.m_SeaSnakeKingPlan;

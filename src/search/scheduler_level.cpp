@@ -340,16 +340,27 @@ TPooledTask* StartWorkerThread(TSchedulerLevel* level, TChessboard* child, std::
   if (g_RunningLevelWorkers.load() >= static_cast<std::int32_t>(g_MaxLevelWorkers.load())) return nullptr;
   TSchedulerSlot& s = level->m_Slots[slot];
   if (s.m_bNotStarted.load() == 0) return nullptr;  // a move has one worker at most
+  // The clone is the longest step of a start, and the node's own thread is
+  // the only one that changes what it copies beyond the pause word: it is
+  // made before the lock that every level's starts and pauses share.
+  TChessboard* board = level->MakeWorkerBoard(level->m_pNode, slot == 0);
+  if (board == nullptr) return nullptr;
   for (;;) {
     std::unique_lock lock(g_LevelStartStopLock);
-    if (level->m_bShuttingDown.load() != 0) return nullptr;
+    if (level->m_bShuttingDown.load() != 0) {
+      FreeWorkerBoard(board);
+      return nullptr;
+    }
     if (level->m_bSweepInProgress.load() != 0) {
       lock.unlock();
       SleepMs(1);
       continue;
     }
     if (PauseWord(child) != 0 || level->m_bLevelPaused.load() != 0) {
-      if (PauseWord(child) >= 2 || StopTest(child)) return nullptr;
+      if (PauseWord(child) >= 2 || StopTest(child)) {
+        FreeWorkerBoard(board);
+        return nullptr;
+      }
       lock.unlock();
       SleepMs(10);
       continue;
@@ -357,8 +368,6 @@ TPooledTask* StartWorkerThread(TSchedulerLevel* level, TChessboard* child, std::
     if (slot == level->m_ucLeadingForcingCount && child->m_cBlackKingChecker != CHECKER_NONE &&
         (child->m_cBlackKingChecker == CHECKER_DOUBLE || child->m_cBlackKingChecker != child->m_LastMove.m_ucTo))
       ++level->m_ucLeadingForcingCount;
-    TChessboard* board = level->MakeWorkerBoard(level->m_pNode, slot == 0);
-    if (board == nullptr) return nullptr;
     TSearchContext* clone = board->m_pSearchContext;
     TChessboard* workerNode = &clone->m_pNodeStack[child->m_usPliesLeft + 1];
     *workerNode = *child;
