@@ -249,6 +249,37 @@ TEST(SchedulerLevel, EndingWorkerWakesTheWait) {
   EXPECT_EQ(g_RunningLevelWorkers.load(), 0);
 }
 
+// A worker's clone is made outside the level lock while other threads mark
+// the node's line answered: the clone reads the pause word as the atomic
+// it is (ThreadSanitizer sees the race otherwise), starts unpaused, and
+// carries the mark as it stood and the rest of the state unchanged.
+TEST(SchedulerLevel, WorkerCloneWhileAnotherThreadMarksTheNodesLine) {
+  TChessProblem problem;
+  TRootBoard root("6k1/5ppp/8/8/8/8/8/R5K1 w", 15);
+  UseOneSchedulerLevel(problem, root.get());
+  TSearchStatePlain& node = root.get()->m_pSearchContext->m_State.m_Plain;
+  node.m_Line.m_usPlyMaxValues[3] = 4711;
+  auto level = OpenSchedulerLevel(root.get(), 0);
+  ASSERT_NE(level, nullptr);
+  std::atomic<bool> done{false};
+  std::thread marker([&] {
+    for (bool on = true; !done.load(); on = !on) MarkRootMoveAnswered(node, on);
+  });
+  for (int i = 0; i < 200; ++i) {
+    TChessboard* worker = level->MakeWorkerBoard(root.get(), i == 0);
+    ASSERT_NE(worker, nullptr);
+    const TSearchStatePlain& clone = worker->m_pSearchContext->m_State.m_Plain;
+    EXPECT_EQ(LoadPauseWord(clone) & 0xFFU, 0u);
+    EXPECT_EQ(LoadPauseWord(clone) & ~0x1FFU, 0u);
+    EXPECT_EQ(clone.m_Line.m_usPlyMaxValues[3], 4711);
+    FreeSearchContext(worker);
+    delete worker;
+  }
+  done.store(true);
+  marker.join();
+  MarkRootMoveAnswered(node, false);
+}
+
 // Below the node every White node gives up at once (its filter keeps no
 // move, in a pass that lets it prune), so that each worker answers quickly;
 // only the mate is proven.
