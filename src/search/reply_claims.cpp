@@ -5,6 +5,7 @@
 #include "board/search_context.h"
 #include "problem/chess_problem.h"
 #include "register/temporary_register_hash.h"
+#include "search/root_results.h"
 
 namespace {
 
@@ -34,6 +35,13 @@ void TReplyClaim::Bind(const TChessboard* node) {
                   (static_cast<std::uint32_t>(node->m_iHeuristicsKey) * 2246822519u) ^
                   (node->m_ucSearchMode * 3266489917u);
     m_uNodeHash |= 1u << 31;
+    // Below a root move that fails, most Black nodes are refuted by their
+    // first reply, and every White move after it must then be answered. A
+    // worker that left that reply for another searched replies the
+    // refutation makes moot; joining it, the workers spread over the White
+    // moves below instead. In a solve for the first key the key's tree,
+    // whose Black nodes need every reply, comes first: there they spread.
+    m_bJoinsFirst = !node->IsWhiteToMove() && !IsFirstSolutionMode(problem);
   }
 }
 
@@ -46,6 +54,7 @@ int TReplyClaim::ClaimIndex(TMove move) const {
 bool TReplyClaim::LeavesForLast(TMove* list, int count, int k) {
   if (m_pTable == nullptr) return false;
   Release();
+  if (k == 0 && m_bJoinsFirst) return false;
   if (k >= count - m_iLeftForLast || Take(list[k])) return false;
   std::rotate(list + k, list + k + 1, list + count);
   ++m_iLeftForLast;

@@ -52,7 +52,8 @@ class TReplyClaim {
   // Before the move at index k of the node's list: the claim of the move
   // before goes; the move is claimed, or, when another worker searches it
   // and it was not left for last already, moved to the end of the list
-  // (true: the loop takes the same index again).
+  // (true: the loop takes the same index again). A deep Black node's first
+  // reply in a solve for every key is never left (see Bind).
   bool LeavesForLast(TMove* list, int count, int k);
   // The move taken last is searched; a new batch of moves starts with none
   // left for last.
@@ -77,4 +78,5 @@ class TReplyClaim {
   std::uint8_t m_ucOwner = 0;
   int m_iHeld = -1;
   int m_iLeftForLast = 0;  // moves moved to the end, each once
+  bool m_bJoinsFirst = false;
 };

@@ -43,6 +43,7 @@ class TTwoWorkers {
     thread.m_ucRootMoveSlot = slot;
     return board.get();
   }
+  void SetGoal(std::uint8_t goal) { m_Problem.m_nModeBits = static_cast<std::uint8_t>(goal | MODE_THREADS); }
 
  private:
   TChessProblem m_Problem;
@@ -106,6 +107,47 @@ TEST(ReplyClaims, AMoveAnotherWorkerSearchesWaitsAtTheEndOnceAndNoMoveIsLost) {
     std::vector<std::string> inOrder;
     for (const TMove& m : kList) inOrder.push_back(movetest::MoveText(m));
     EXPECT_EQ(Walk(again, kList), inOrder) << t.name;
+  }
+}
+
+// In a solve for every key a deep Black node's first reply, the likeliest
+// refutation, is searched by every worker that comes to it; the rest, and
+// every move of other nodes, still wait at the end while another worker
+// holds them.
+TEST(ReplyClaims, ADeepBlackNodesFirstReplyIsJoinedInASolveForEveryKey) {
+  struct TCase {
+    const char* name;
+    std::uint8_t goal;
+    int plies;
+    int played;
+    int heldByOther;
+    bool joined;
+  };
+  const TCase cases[] = {
+      {"deep Black node, every key", MODE_ALL_SOLUTIONS, 6, 5, 0, true},
+      {"deep Black node, first key", MODE_KEY_MOVE, 6, 5, 0, false},
+      {"deep Black node, every key, second reply", MODE_ALL_SOLUTIONS, 6, 5, 1, false},
+      {"deep White node, every key", MODE_ALL_SOLUTIONS, 7, 4, 0, false},
+      {"replies to the root move, every key", MODE_ALL_SOLUTIONS, kRootPlies - 1, 1, 0, false},
+  };
+  for (const TCase& t : cases) {
+    TTwoWorkers workers;
+    workers.SetGoal(t.goal);
+    TChessboard* first = workers.Node(0, kFen, t.plies);
+    TChessboard* second = workers.Node(1, kFen, t.plies);
+    first->m_usRootPlies = second->m_usRootPlies = static_cast<std::uint16_t>(t.plies + t.played);
+    // The holder meets the move later in its list, where it claims it.
+    TReplyClaim holder(first);
+    std::vector<TMove> own = kList;
+    std::swap(own[2], own[t.heldByOther]);
+    ASSERT_FALSE(holder.LeavesForLast(own.data(), 5, 2)) << t.name;
+
+    TReplyClaim helper(second);
+    std::vector<std::string> expected;
+    for (int i = 0; i < 5; ++i)
+      if (t.joined || i != t.heldByOther) expected.push_back(movetest::MoveText(kList[i]));
+    if (!t.joined) expected.push_back(movetest::MoveText(kList[t.heldByOther]));
+    EXPECT_EQ(Walk(helper, kList), expected) << t.name;
   }
 }
 
