@@ -1,8 +1,12 @@
 #include "platform/parked_threads.h"
 
 #include <pthread.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -19,6 +23,7 @@ struct TParkedThread {
   bool m_bEnd = false;
   std::size_t m_uStackSize = 0;
   pthread_t m_Thread{};
+  std::atomic<int> m_iTid{0};
 };
 
 namespace {
@@ -26,8 +31,14 @@ namespace {
 constexpr std::size_t kParkedPerProcessor = 4;
 constexpr std::size_t kFewestParked = 16;
 
+int CurrentTid() { return static_cast<int>(syscall(SYS_gettid)); }
+
+// A thread's nice value; a new thread inherits its creator's.
+int NiceOf(int tid) { return getpriority(PRIO_PROCESS, static_cast<id_t>(tid)); }
+
 void* ParkedThreadMain(void* raw) {
   auto* t = static_cast<TParkedThread*>(raw);
+  t->m_iTid.store(CurrentTid());
   std::unique_lock lock(t->m_Mutex);
   for (;;) {
     t->m_Changed.wait(lock, [t] { return t->m_pProcedure != nullptr || t->m_bEnd; });
@@ -47,13 +58,16 @@ void* ParkedThreadMain(void* raw) {
 
 class TParkedThreads {
  public:
-  // A parked thread with at least the stack asked for, or a new one; null
-  // when none could be created.
+  // A parked thread with at least the stack asked for and the caller's
+  // priority (a task runs as on a thread the caller started), or a new one;
+  // null when none could be created.
   TParkedThread* Take(std::size_t stackSize) {
     {
+      const int nice = NiceOf(CurrentTid());
       std::lock_guard lock(m_Mutex);
-      const auto it = std::find_if(m_Parked.rbegin(), m_Parked.rend(),
-                                   [stackSize](const TParkedThread* t) { return t->m_uStackSize >= stackSize; });
+      const auto it = std::find_if(m_Parked.rbegin(), m_Parked.rend(), [stackSize, nice](const TParkedThread* t) {
+        return t->m_uStackSize >= stackSize && NiceOf(t->m_iTid.load()) == nice;
+      });
       if (it != m_Parked.rend()) {
         TParkedThread* t = *it;
         m_Parked.erase(std::next(it).base());

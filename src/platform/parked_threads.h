@@ -11,8 +11,9 @@ struct TParkedThread;
 
 // A task on a parked thread, with the contract of TWorkerThread: Start
 // hands procedure(argument) to a parked thread whose stack is at least
-// stackSize (a new thread when none is parked), Close waits until the
-// procedure has returned.
+// stackSize and whose priority is the caller's, as a thread the caller
+// started would have (a new thread when none is parked), Close waits until
+// the procedure has returned.
 class TPooledTask {
  public:
   using TProcedure = void (*)(void* argument);

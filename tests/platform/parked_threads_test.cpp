@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -11,6 +14,7 @@
 
 #include "platform/parked_threads.h"
 #include "platform/rw_spin_lock.h"
+#include "platform/thread_priority.h"
 
 namespace {
 
@@ -22,13 +26,17 @@ struct TRecord {
   pthread_t m_Thread{};
   std::uint32_t m_uReaderSlot = 0;
   std::size_t m_uStackSize = 0;
+  int m_iNice = 0;
 };
+
+int NiceOfThisThread() { return getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid))); }
 
 void Work(void* raw) {
   auto* r = static_cast<TRecord*>(raw);
   while (!r->m_bGo.load()) std::this_thread::yield();
   r->m_Thread = pthread_self();
   r->m_uReaderSlot = ReaderSlotOfThisThread();
+  r->m_iNice = NiceOfThisThread();
   pthread_attr_t attributes;
   if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
     pthread_attr_getstacksize(&attributes, &r->m_uStackSize);
@@ -83,6 +91,29 @@ TEST(PooledTask, ThreadsBeyondTheParkedMostEndWithTheirTask) {
   for (auto& t : tasks) t->Close();
   for (const TRecord& r : records) EXPECT_TRUE(r.m_bEnded.load());
   EXPECT_EQ(ParkedThreadCount(), MaxParkedThreads());
+}
+
+// A task runs at the priority of the thread that started it, as on a
+// thread of its own: a thread parked after a lowered caller's task does not
+// serve a caller of normal priority.
+TEST(PooledTask, ATaskRunsAtItsCallersPriority) {
+  TRecord lowered;
+  int loweredNice = 0;
+  std::thread([&] {
+    ASSERT_TRUE(SetCurrentThreadPriority(-1));
+    loweredNice = NiceOfThisThread();
+    TPooledTask task;
+    ASSERT_TRUE(task.Start(Work, &lowered, kStack));
+    task.Close();
+  }).join();
+  EXPECT_EQ(lowered.m_iNice, loweredNice);
+
+  TRecord normal;
+  TPooledTask task;
+  ASSERT_TRUE(task.Start(Work, &normal, kStack));
+  task.Close();
+  EXPECT_EQ(normal.m_iNice, NiceOfThisThread());
+  EXPECT_NE(normal.m_iNice, loweredNice);
 }
 
 TEST(PooledTask, AParkedThreadGivesItsReaderCounterBack) {
