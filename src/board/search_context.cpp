@@ -44,7 +44,8 @@ void SetInitialValues(TSearchStatePlain& p) {
 void CopyPlainState(TSearchStatePlain& to, const TSearchStatePlain& from) {
   const auto* source = reinterpret_cast<const unsigned char*>(&from);
   auto* destination = reinterpret_cast<unsigned char*>(&to);
-  const auto at = static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(&from.m_Thread.m_usPauseWord) - source);
+  const auto at =
+      static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(&from.m_Thread.m_usPauseWord) - source);
   constexpr std::size_t width = sizeof from.m_Thread.m_usPauseWord;
   std::memcpy(destination, source, at);
   std::memcpy(destination + at + width, source + at + width, sizeof(TSearchStatePlain) - at - width);

@@ -115,7 +115,7 @@ class TSchedulerLevel : public TMultithreadingLevel {
 
  private:
   friend TPooledTask* StartWorkerThread(TSchedulerLevel* level, TChessboard* child, std::uint8_t slot,
-                                          std::uint8_t count);
+                                        std::uint8_t count);
   friend TSlotAnswer WaitForWorker(TSchedulerLevel* level, std::uint8_t slot);
   friend std::uint16_t WaitForWorkerResult(TSchedulerLevel* level, std::uint8_t slot);
   friend void SchedulerWorkerThreadProc(void* startRecord);
