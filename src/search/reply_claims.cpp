@@ -39,8 +39,9 @@ void TReplyClaim::Bind(const TChessboard* node) {
     // first reply, and every White move after it must then be answered. A
     // worker that left that reply for another searched replies the
     // refutation makes moot; joining it, the workers spread over the White
-    // moves below instead. In a solve for the first key the key's tree,
-    // whose Black nodes need every reply, comes first: there they spread.
+    // moves below instead. Not in a solve for the first key: there the
+    // analyses of a root move share its claims, and joining another
+    // analysis's first reply helps no proof of one's own.
     m_bJoinsFirst = !node->IsWhiteToMove() && !IsFirstSolutionMode(problem);
   }
 }
