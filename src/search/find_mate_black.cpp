@@ -251,8 +251,9 @@ TNodeResult PassCutOn(const TChessboard* b, TNodeResult result) {
 
 }  // namespace
 
-// A helper on the root move starts the replies to it at its own point;
-// below, where one refutation ends a node, the best order stays.
+// A helper on the root move starts the replies to it at its own point, where
+// its claims do not join the first (a solve for the first key); below, where
+// one refutation ends a node, the best order stays.
 [[gnu::noinline]] void OrderRepliesForHelper(const TChessboard* b, TReplies& r) {
   OrderForHelper(r.m_List, r.m_iCount, StateOf(b).m_Thread.m_ucHelperRank);
 }
@@ -319,7 +320,8 @@ TNodeResult SearchBlackNode(TChessboard* b, [[maybe_unused]] TReplyClaim* claim)
     }
     r.m_iCount = scored.m_iKept;
     if constexpr (Claimed) {
-      if (st.m_Thread.m_ucHelperRank != 0 && b->m_usRootPlies - plies == 1) OrderRepliesForHelper(b, r);
+      if (st.m_Thread.m_ucHelperRank != 0 && b->m_usRootPlies - plies == 1 && !claim->JoinsFirst())
+        OrderRepliesForHelper(b, r);
     }
   }
   if (!lazy) MarkQueenLineSquare(b);

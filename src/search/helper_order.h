@@ -4,7 +4,8 @@
 // point and wraps around: the workers on one move then search different
 // replies first and meet each other's answers in the register. The points
 // spread as the helpers come: rank 1 starts halfway, 2 and 3 at a quarter and
-// three quarters, and so on.
+// three quarters, and so on. In a solve for every key the helpers join the
+// holder's first reply instead (reply_claims.h).
 
 #include <algorithm>
 #include <cstdint>

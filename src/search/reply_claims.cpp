@@ -26,6 +26,16 @@ void TReplyClaim::Bind(const TChessboard* node) {
   if (root == nullptr || slot > root->m_vecReplyClaims.size() || !root->m_vecReplyClaims[slot - 1]) return;
   m_pTable = root->m_vecReplyClaims[slot - 1].get();
   m_ucOwner = static_cast<std::uint8_t>((thread.m_shSlotId & 0x7F) + 1);
+  // Below a root move that fails, most Black nodes are refuted by their
+  // first reply, and every White move after it must then be answered. A
+  // worker that left that reply for another searched replies the
+  // refutation makes moot; joining it, the workers spread over the White
+  // moves below instead. The replies to the root move are no exception:
+  // helpers that started elsewhere in that list proved mates against
+  // replies the holder's refutation made moot. Not in a solve for the first
+  // key: there the analyses of a root move share its claims, and joining
+  // another analysis's first reply helps no proof of one's own.
+  m_bJoinsFirst = !node->IsWhiteToMove() && !IsFirstSolutionMode(problem);
   if (played > 1) {
     // The plies left keep a White and a Black node on one position apart;
     // the heuristics and the search mode keep apart searches whose answers
@@ -35,14 +45,6 @@ void TReplyClaim::Bind(const TChessboard* node) {
                   (static_cast<std::uint32_t>(node->m_iHeuristicsKey) * 2246822519u) ^
                   (node->m_ucSearchMode * 3266489917u);
     m_uNodeHash |= 1u << 31;
-    // Below a root move that fails, most Black nodes are refuted by their
-    // first reply, and every White move after it must then be answered. A
-    // worker that left that reply for another searched replies the
-    // refutation makes moot; joining it, the workers spread over the White
-    // moves below instead. Not in a solve for the first key: there the
-    // analyses of a root move share its claims, and joining another
-    // analysis's first reply helps no proof of one's own.
-    m_bJoinsFirst = !node->IsWhiteToMove() && !IsFirstSolutionMode(problem);
   }
 }
 

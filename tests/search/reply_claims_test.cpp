@@ -110,11 +110,12 @@ TEST(ReplyClaims, AMoveAnotherWorkerSearchesWaitsAtTheEndOnceAndNoMoveIsLost) {
   }
 }
 
-// In a solve for every key a deep Black node's first reply, the likeliest
-// refutation, is searched by every worker that comes to it; the rest, and
-// every move of other nodes, still wait at the end while another worker
-// holds them.
-TEST(ReplyClaims, ADeepBlackNodesFirstReplyIsJoinedInASolveForEveryKey) {
+// In a solve for every key a Black node's first reply, the likeliest
+// refutation, is searched by every worker that comes to it, the replies to
+// the root move included (where a helper then does not start elsewhere);
+// the rest, and every move of White nodes, still wait at the end while
+// another worker holds them.
+TEST(ReplyClaims, ABlackNodesFirstReplyIsJoinedInASolveForEveryKey) {
   struct TCase {
     const char* name;
     std::uint8_t goal;
@@ -128,7 +129,9 @@ TEST(ReplyClaims, ADeepBlackNodesFirstReplyIsJoinedInASolveForEveryKey) {
       {"deep Black node, first key", MODE_KEY_MOVE, 6, 5, 0, false},
       {"deep Black node, every key, second reply", MODE_ALL_SOLUTIONS, 6, 5, 1, false},
       {"deep White node, every key", MODE_ALL_SOLUTIONS, 7, 4, 0, false},
-      {"replies to the root move, every key", MODE_ALL_SOLUTIONS, kRootPlies - 1, 1, 0, false},
+      {"replies to the root move, every key", MODE_ALL_SOLUTIONS, kRootPlies - 1, 1, 0, true},
+      {"replies to the root move, first key", MODE_KEY_MOVE, kRootPlies - 1, 1, 0, false},
+      {"replies to the root move, every key, second reply", MODE_ALL_SOLUTIONS, kRootPlies - 1, 1, 1, false},
   };
   for (const TCase& t : cases) {
     TTwoWorkers workers;
@@ -143,6 +146,7 @@ TEST(ReplyClaims, ADeepBlackNodesFirstReplyIsJoinedInASolveForEveryKey) {
     ASSERT_FALSE(holder.LeavesForLast(own.data(), 5, 2)) << t.name;
 
     TReplyClaim helper(second);
+    EXPECT_EQ(helper.JoinsFirst(), !second->IsWhiteToMove() && t.goal == MODE_ALL_SOLUTIONS) << t.name;
     std::vector<std::string> expected;
     for (int i = 0; i < 5; ++i)
       if (t.joined || i != t.heldByOther) expected.push_back(movetest::MoveText(kList[i]));
