@@ -35,8 +35,7 @@ struct TThreadControl {
   bool m_bSchedulerOff;
   // A threaded root worker's root move, as its index in the root-move table
   // plus one (0: none), and its rank while it helps on a move another worker
-  // holds (0: it holds the move or helps nobody); a helper walks the replies
-  // in its own order.
+  // holds (0: it holds the move or helps nobody).
   std::uint8_t m_ucRootMoveSlot;
   std::uint8_t m_ucHelperRank;
   std::uint64_t m_ullLastProgressTick;

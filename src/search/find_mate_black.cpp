@@ -26,7 +26,6 @@
 #include "search/defence_reply_book.h"
 #include "search/find_mate.h"
 #include "search/find_mate_internals.h"
-#include "search/helper_order.h"
 #include "search/node_control.h"
 #include "search/position_repetition.h"
 #include "search/proof_node_count.h"
@@ -251,13 +250,6 @@ TNodeResult PassCutOn(const TChessboard* b, TNodeResult result) {
 
 }  // namespace
 
-// A helper on the root move starts the replies to it at its own point, where
-// its claims do not join the first (a solve for the first key); below, where
-// one refutation ends a node, the best order stays.
-[[gnu::noinline]] void OrderRepliesForHelper(const TChessboard* b, TReplies& r) {
-  OrderForHelper(r.m_List, r.m_iCount, StateOf(b).m_Thread.m_ucHelperRank);
-}
-
 template <int NodeKind, bool LogMoves, bool Claimed>
 TNodeResult SearchBlackNode(TChessboard* b, TReplyClaim* claim);
 
@@ -319,10 +311,6 @@ TNodeResult SearchBlackNode(TChessboard* b, [[maybe_unused]] TReplyClaim* claim)
       }
     }
     r.m_iCount = scored.m_iKept;
-    if constexpr (Claimed) {
-      if (st.m_Thread.m_ucHelperRank != 0 && b->m_usRootPlies - plies == 1 && !claim->JoinsFirst())
-        OrderRepliesForHelper(b, r);
-    }
   }
   if (!lazy) MarkQueenLineSquare(b);
   AppendOneColourPass(b, r);

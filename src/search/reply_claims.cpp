@@ -5,7 +5,6 @@
 #include "board/search_context.h"
 #include "problem/chess_problem.h"
 #include "register/temporary_register_hash.h"
-#include "search/root_results.h"
 
 namespace {
 
@@ -32,10 +31,8 @@ void TReplyClaim::Bind(const TChessboard* node) {
   // refutation makes moot; joining it, the workers spread over the White
   // moves below instead. The replies to the root move are no exception:
   // helpers that started elsewhere in that list proved mates against
-  // replies the holder's refutation made moot. Not in a solve for the first
-  // key: there the analyses of a root move share its claims, and joining
-  // another analysis's first reply helps no proof of one's own.
-  m_bJoinsFirst = !node->IsWhiteToMove() && !IsFirstSolutionMode(problem);
+  // replies the holder's refutation made moot.
+  m_bJoinsFirst = !node->IsWhiteToMove();
   if (played > 1) {
     // The plies left keep a White and a Black node on one position apart;
     // the heuristics and the search mode keep apart searches whose answers

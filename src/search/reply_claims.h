@@ -48,15 +48,12 @@ class TReplyClaim {
            node->m_pSearchContext->m_State->m_Thread.m_ucRootMoveSlot != 0;
   }
   bool Applies() const { return m_pTable != nullptr; }
-  // Whether the node's first reply is searched by every worker that comes to
-  // it; a helper on the root move then starts the replies to it there too.
-  bool JoinsFirst() const { return m_bJoinsFirst; }
 
   // Before the move at index k of the node's list: the claim of the move
   // before goes; the move is claimed, or, when another worker searches it
   // and it was not left for last already, moved to the end of the list
   // (true: the loop takes the same index again). A Black node's first
-  // reply in a solve for every key is never left (see Bind).
+  // reply is never left (see Bind).
   bool LeavesForLast(TMove* list, int count, int k);
   // The move taken last is searched; a new batch of moves starts with none
   // left for last.

@@ -79,7 +79,7 @@ TEST(ReplyClaims, AMoveAnotherWorkerSearchesWaitsAtTheEndOnceAndNoMoveIsLost) {
     int heldByOther;  // index of kList the other worker holds
   };
   const TCase cases[] = {
-      {"replies to the root move", kRootPlies - 1, 1, 0},
+      {"replies to the root move", kRootPlies - 1, 1, 1},
       {"deep White node", 7, 4, 2},
       {"deep Black node", 6, 5, 4},
   };
@@ -110,12 +110,11 @@ TEST(ReplyClaims, AMoveAnotherWorkerSearchesWaitsAtTheEndOnceAndNoMoveIsLost) {
   }
 }
 
-// In a solve for every key a Black node's first reply, the likeliest
-// refutation, is searched by every worker that comes to it, the replies to
-// the root move included (where a helper then does not start elsewhere);
-// the rest, and every move of White nodes, still wait at the end while
+// A Black node's first reply, the likeliest refutation, is searched by every
+// worker that comes to it, in either goal and at the replies to the root move
+// too; the rest, and every move of White nodes, still wait at the end while
 // another worker holds them.
-TEST(ReplyClaims, ABlackNodesFirstReplyIsJoinedInASolveForEveryKey) {
+TEST(ReplyClaims, ABlackNodesFirstReplyIsJoinedByEveryWorker) {
   struct TCase {
     const char* name;
     std::uint8_t goal;
@@ -126,12 +125,13 @@ TEST(ReplyClaims, ABlackNodesFirstReplyIsJoinedInASolveForEveryKey) {
   };
   const TCase cases[] = {
       {"deep Black node, every key", MODE_ALL_SOLUTIONS, 6, 5, 0, true},
-      {"deep Black node, first key", MODE_KEY_MOVE, 6, 5, 0, false},
+      {"deep Black node, first key", MODE_KEY_MOVE, 6, 5, 0, true},
       {"deep Black node, every key, second reply", MODE_ALL_SOLUTIONS, 6, 5, 1, false},
       {"deep White node, every key", MODE_ALL_SOLUTIONS, 7, 4, 0, false},
+      {"deep White node, first key", MODE_KEY_MOVE, 7, 4, 0, false},
       {"replies to the root move, every key", MODE_ALL_SOLUTIONS, kRootPlies - 1, 1, 0, true},
-      {"replies to the root move, first key", MODE_KEY_MOVE, kRootPlies - 1, 1, 0, false},
-      {"replies to the root move, every key, second reply", MODE_ALL_SOLUTIONS, kRootPlies - 1, 1, 1, false},
+      {"replies to the root move, first key", MODE_KEY_MOVE, kRootPlies - 1, 1, 0, true},
+      {"replies to the root move, first key, second reply", MODE_KEY_MOVE, kRootPlies - 1, 1, 1, false},
   };
   for (const TCase& t : cases) {
     TTwoWorkers workers;
@@ -146,7 +146,6 @@ TEST(ReplyClaims, ABlackNodesFirstReplyIsJoinedInASolveForEveryKey) {
     ASSERT_FALSE(holder.LeavesForLast(own.data(), 5, 2)) << t.name;
 
     TReplyClaim helper(second);
-    EXPECT_EQ(helper.JoinsFirst(), !second->IsWhiteToMove() && t.goal == MODE_ALL_SOLUTIONS) << t.name;
     std::vector<std::string> expected;
     for (int i = 0; i < 5; ++i)
       if (t.joined || i != t.heldByOther) expected.push_back(movetest::MoveText(kList[i]));
