@@ -466,6 +466,10 @@ void TSchedulerLevel::NotifyDone() {
 TSlotAnswer WaitForWorker(TSchedulerLevel* level, std::uint8_t slot) {
   TSchedulerSlot& s = level->m_Slots[slot];
   const auto collect = [&]() -> TSlotAnswer {
+    // The worker has answered: its thread parks now, for the level's next
+    // move to take, rather than when the level ends. Else a level held a
+    // thread for every move it started, and the pool ran dry of them.
+    s.m_hThread.Close();
     {
       std::lock_guard lock(level->m_csLevel);
       level->m_WaitedSlots.erase(slot);

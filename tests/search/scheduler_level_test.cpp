@@ -249,6 +249,39 @@ TEST(SchedulerLevel, EndingWorkerWakesTheWait) {
   EXPECT_EQ(g_RunningLevelWorkers.load(), 0);
 }
 
+// A worker that answers at once, noting the thread it ran on.
+std::atomic<std::thread::id> g_AnsweringThread{};
+TNodeResult NoMateOnThisThread(TChessboard*) {
+  g_AnsweringThread.store(std::this_thread::get_id());
+  return TNodeResult::NoMate;
+}
+
+// Once the node has taken a worker's answer, the worker's thread serves the
+// level's next move: a level does not hold a thread for every move it has
+// started until it ends.
+TEST(SchedulerLevel, AnAnsweredWorkersThreadServesTheNextMove) {
+  TChessProblem problem;
+  TRootBoard root("6k1/5ppp/8/8/8/8/8/R5K1 w", 15);
+  UseOneSchedulerLevel(problem, root.get());
+  auto level = OpenSchedulerLevel(root.get(), 0);
+  ASSERT_NE(level, nullptr);
+  level->SetBlackSearches(&NoMateOnThisThread, nullptr);
+  TMove moves[materef::kMoveRoom];
+  const int n = materef::LegalMoves(root.get(), moves);
+  ASSERT_GE(n, 3);
+  std::thread::id first;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_NE(StartWorkerThread(level.get(), materef::PlayOnChild(root.get(), moves[i]), static_cast<std::uint8_t>(i),
+                                static_cast<std::uint8_t>(n)),
+              nullptr);
+    EXPECT_EQ(WaitForWorker(level.get(), static_cast<std::uint8_t>(i)), SlotAnswerOf(TNodeResult::NoMate));
+    if (i == 0) first = g_AnsweringThread.load();
+    EXPECT_EQ(g_AnsweringThread.load(), first) << "move " << i;
+  }
+  level.reset();
+  EXPECT_EQ(g_RunningLevelWorkers.load(), 0);
+}
+
 // A worker's clone is made outside the level lock while other threads mark
 // the node's line answered: the clone reads the pause word as the atomic
 // it is (ThreadSanitizer sees the race otherwise), starts unpaused, and
